@@ -1,0 +1,195 @@
+#include "unit1.h"
+
+#include "palette.h"
+#include "shell/controls.h"
+#include "shell/draglayer.h"
+#include "shell/fonts.h"
+#include "shell/picturebox.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int slotInset = 5; // a slot leaves its key cap's top strip free
+constexpr QSize slotSize(Keyboard::keySize, 41);
+constexpr int slotFontSize = 19;
+constexpr int droppedFontSize = 24; // 18 points
+
+// The labels go on the window in the order of their numbers, but for two slots of the digit row.
+QList<int> labelCreationOrder()
+{
+    QList<int> order;
+    for (int n = 2; n <= 70; ++n)
+        order.append(n);
+    order << 72 << 74 << 75 << 76 << 77 << 78 << 79 << 71 << 73;
+    for (int n = 80; n <= 94; ++n)
+        order.append(n);
+    return order;
+}
+
+QString labelName(int number)
+{
+    return u"Label%1"_s.arg(number);
+}
+
+QFont slotFont(bool enlarged)
+{
+    return Fonts::rounded(enlarged ? droppedFontSize : slotFontSize, QFont::Bold);
+}
+
+} // namespace
+
+TForm1::TForm1(DragLayer &drag, QWidget *parent)
+    : FormWindow(parent)
+{
+    setObjectName(u"Form1"_s);
+    setWindowTitle(u"Брумвела_Ксавенда"_s);
+    setFont(Fonts::plain(11));
+    setFormGeometry({70, 151}, {890, 516});
+
+    Image1 = new PictureBox(client());
+    Image1->setObjectName(u"Image1"_s);
+    alignToClient(Image1);
+
+    createKeyCaps();
+
+    label1 = Controls::label(client(), u"label1"_s, {72, 0, 747, 54},
+                             Fonts::rounded(19, QFont::Bold), Controls::green);
+    label1->setWordWrap(true);
+    label1->setText(u"Нанесите на рисунок клавиатуры русские буквы, цифры, знаки препинания, "
+                    u"знаки \"+\", \"-\", \"\\\", \".\""_s);
+
+    createLabels(drag);
+
+    BitBtn2 = Controls::bitButton(client(), u"BitBtn2"_s, {752, 472, 121, 33}, u"Далее"_s,
+                                  Fonts::rounded(19, QFont::Bold), Controls::blue);
+    BitBtn2->setEnabled(false);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+}
+
+void TForm1::createKeyCaps()
+{
+    SpeedButton1 = Controls::speedButton(client(), u"SpeedButton1"_s, {168, 416, 521, 41});
+    SpeedButton1->setText(u"Проверка"_s);
+    SpeedButton1->setFont(Fonts::rounded(24, QFont::Bold));
+    SpeedButton1->setCursor(Qt::PointingHandCursor);
+    Controls::setTextColour(SpeedButton1, Controls::red);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TForm1::SpeedButton1Click);
+
+    for (const Keyboard::Key &key : Keyboard::keys) {
+        const QRect cap(Keyboard::keyLeft(key), Keyboard::keyTop(key, Keyboard::Window::First),
+                        Keyboard::keySize, Keyboard::keySize);
+        Controls::speedButton(client(), Keyboard::name(key.cap), cap);
+    }
+}
+
+void TForm1::createLabels(DragLayer &drag)
+{
+    for (int number : labelCreationOrder()) {
+        const QString name = labelName(number);
+        if (name == u"Label94") {
+            Label94 = Controls::label(client(), name, {136, 464, 0, 0}, Fonts::rounded(21),
+                                      Controls::blue);
+            Controls::fitToText(Label94);
+            continue;
+        }
+        if (const Keyboard::Key *key = Keyboard::keyForControl(Keyboard::Window::First, name)) {
+            m_slots[std::size_t(Keyboard::indexOf(*key))] = createSlot(Keyboard::indexOf(*key), drag);
+            continue;
+        }
+        const auto tile = std::find_if(Palette::tiles.begin(), Palette::tiles.end(),
+                                       [&](const Palette::Tile &t) { return name == Keyboard::name(t.name); });
+        Q_ASSERT(tile != Palette::tiles.end());
+        const int index = int(tile - Palette::tiles.begin());
+        m_tiles[std::size_t(index)] = createTile(index, drag);
+    }
+}
+
+QLabel *TForm1::createTile(int index, DragLayer &drag)
+{
+    const Palette::Tile &tile = Palette::tiles[std::size_t(index)];
+    const QFont font = Palette::isDotTile(tile) ? Fonts::arial(27, QFont::Bold)
+                                                : Fonts::rounded(19, QFont::Bold);
+    const QString text(QChar(tile.character));
+
+    // The stand-in face draws some letters wider than the tile was meant to be: the tile grows to
+    // hold its glyph whole, and moves its text in where the glyph reaches left of its origin.
+    const QRect ink = QFontMetrics(font).boundingRect(text);
+    const int indent = std::max(0, -ink.left());
+    const int width = std::max(tile.width, indent + ink.right() + 1);
+
+    QLabel *label = Controls::label(client(), Keyboard::name(tile.name),
+                                    {tile.left, tile.top, width, Palette::tileHeight}, font,
+                                    Controls::navy);
+    label->setContentsMargins(indent, 0, 0, 0);
+    label->setText(text);
+    label->setCursor(Qt::PointingHandCursor);
+    drag.addSource(label);
+    return label;
+}
+
+QLabel *TForm1::createSlot(int index, DragLayer &drag)
+{
+    const Keyboard::Key &key = Keyboard::keys[std::size_t(index)];
+    const QPoint keyPos(Keyboard::keyLeft(key), Keyboard::keyTop(key, Keyboard::Window::First));
+    // The "." slot covers its key cap whole; every other one leaves a strip above and below.
+    const QRect geometry = key.character == u'.'
+        ? QRect(keyPos, QSize(Keyboard::keySize, Keyboard::keySize))
+        : QRect(keyPos + QPoint(0, slotInset), slotSize);
+
+    QLabel *slot = Controls::label(client(), Keyboard::name(key.slot), geometry, slotFont(false),
+                                   Controls::navy);
+    slot->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    slot->setCursor(Qt::PointingHandCursor);
+    drag.addSource(slot);
+    drag.addTarget(
+        slot, [this](QWidget *sender, QWidget *source) { return Label3DragOver(sender, source); },
+        [this](QWidget *sender, QWidget *source) { Label3DragDrop(sender, source); });
+    return slot;
+}
+
+bool TForm1::Label3DragOver(QWidget *, QWidget *source) const
+{
+    return qobject_cast<QLabel *>(source) != nullptr;
+}
+
+void TForm1::Label3DragDrop(QWidget *sender, QWidget *source)
+{
+    const Keyboard::Key *key = Keyboard::keyForControl(Keyboard::Window::First, sender->objectName());
+    const auto *label = qobject_cast<QLabel *>(source);
+    if (!key || !label)
+        return;
+    m_board.drop(Keyboard::indexOf(*key), label->text());
+    showSlot(Keyboard::indexOf(*key));
+}
+
+void TForm1::SpeedButton1Click()
+{
+    m_board.check();
+    showMessage();
+}
+
+void TForm1::BitBtn2Click()
+{
+    if (m_nextTask)
+        m_nextTask->bringToFront();
+}
+
+void TForm1::showSlot(int key)
+{
+    const LetterBoard::Slot &slot = m_board.slot(key);
+    QLabel *label = m_slots[std::size_t(key)];
+    label->setText(slot.caption);
+    label->setFont(slotFont(slot.enlarged));
+}
+
+void TForm1::showMessage()
+{
+    Label94->setText(m_board.message());
+    Controls::fitToText(Label94);
+    BitBtn2->setEnabled(m_board.isNextEnabled());
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "letterboard.h"
+#include "shell/formwindow.h"
+
+#include <QPointer>
+
+#include <array>
+
+class DragLayer;
+class PictureBox;
+class QLabel;
+class QPushButton;
+
+// The first window: the letter task. The pupil drags characters from the palette onto the blank
+// keys, presses "Проверка", and once the board is right "Далее" leads to the next task.
+class TForm1 : public FormWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(DragLayer &drag, QWidget *parent = nullptr);
+
+    // The window that "Далее" brings up.
+    void setNextTask(FormWindow *window) { m_nextTask = window; }
+
+    const LetterBoard &board() const { return m_board; }
+
+    // Handlers. The drag handlers serve every slot alike.
+    bool Label3DragOver(QWidget *sender, QWidget *source) const;
+    void Label3DragDrop(QWidget *sender, QWidget *source);
+    void SpeedButton1Click();
+    void BitBtn2Click();
+
+private:
+    void createKeyCaps();
+    void createLabels(DragLayer &drag);
+    QLabel *createTile(int tile, DragLayer &drag);
+    QLabel *createSlot(int key, DragLayer &drag);
+    void showSlot(int key);
+    void showMessage();
+
+    LetterBoard m_board;
+    QPointer<FormWindow> m_nextTask;
+
+    PictureBox *Image1;
+    QPushButton *SpeedButton1;
+    QLabel *label1;
+    QLabel *Label94;
+    QPushButton *BitBtn2;
+    std::array<QLabel *, Keyboard::keyCount> m_tiles{}; // in palette order
+    std::array<QLabel *, Keyboard::keyCount> m_slots{}; // in key order
+};

@@ -1,0 +1,62 @@
+#include "controls.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace Controls {
+
+QLabel *label(QWidget *parent, const QString &name, const QRect &geometry, const QFont &font,
+              QColor colour)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextColour(label, colour);
+    return label;
+}
+
+QPushButton *speedButton(QWidget *parent, const QString &name, const QRect &geometry)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QPushButton *bitButton(QWidget *parent, const QString &name, const QRect &geometry,
+                       const QString &caption, const QFont &font, QColor colour)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->setFont(font);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setAutoDefault(true); // Enter clicks it, as Space does
+    setTextColour(button, colour);
+    return button;
+}
+
+void setTextColour(QWidget *widget, QColor colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Active, QPalette::WindowText, colour);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, colour);
+    palette.setColor(QPalette::Active, QPalette::ButtonText, colour);
+    palette.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
+void fitToText(QLabel *label)
+{
+    const QFontMetrics metrics(label->font());
+    const QString text = label->text().isEmpty() ? u" "_s : label->text();
+    label->resize(metrics.horizontalAdvance(text), metrics.height());
+}
+
+} // namespace Controls

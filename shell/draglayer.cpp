@@ -1,0 +1,178 @@
+#include "draglayer.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace {
+
+Qt::CursorShape cursorFor(bool accepted)
+{
+    return accepted ? Qt::DragMoveCursor : Qt::ForbiddenCursor;
+}
+
+} // namespace
+
+DragLayer::DragLayer(QObject *parent)
+    : QObject(parent)
+{
+    qApp->installEventFilter(this);
+}
+
+DragLayer::~DragLayer()
+{
+    cancel();
+}
+
+void DragLayer::addSource(QWidget *source)
+{
+    m_sources.insert(source);
+    connect(source, &QObject::destroyed, this, &DragLayer::forget, Qt::UniqueConnection);
+}
+
+void DragLayer::addTarget(QWidget *target, DragOverHandler dragOver, DragDropHandler dragDrop)
+{
+    m_targets.insert(target, {std::move(dragOver), std::move(dragDrop)});
+    connect(target, &QObject::destroyed, this, &DragLayer::forget, Qt::UniqueConnection);
+}
+
+bool DragLayer::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ApplicationDeactivate) {
+        cancel();
+        return false;
+    }
+
+    // Mouse and key events reach a window first and a widget after it. Only the widget's copy is
+    // taken: the window must still see every event, or Qt's record of the widget under the
+    // pointer stays on the source after the drag.
+    if (!watched->isWidgetType())
+        return false;
+
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        if (isDragging())
+            return true; // the right button's press is half of a drop; nothing else starts
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton || !m_sources.contains(watched))
+            return false;
+        begin(static_cast<QWidget *>(watched), mouse->globalPosition().toPoint());
+        return true;
+    }
+    case QEvent::MouseMove: {
+        if (!isDragging())
+            return false;
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        // A move with no button held means the release went to another program.
+        if (mouse->buttons() == Qt::NoButton)
+            cancel();
+        else
+            follow(mouse->globalPosition().toPoint());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!isDragging())
+            return false;
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton)
+            finish(mouse->globalPosition().toPoint());
+        return true;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride: {
+        if (!isDragging())
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (type == QEvent::KeyPress && key->key() == Qt::Key_Escape)
+            cancel();
+        return true; // while the mouse holds a drag, the keyboard does nothing else
+    }
+    case QEvent::ContextMenu:
+        return isDragging();
+    case QEvent::Hide:
+        // A drag cannot go on once the source's window is gone from the screen.
+        if (isDragging() && (m_source.isNull() || watched == m_source->window()))
+            cancel();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void DragLayer::begin(QWidget *source, QPoint globalPos)
+{
+    m_dragging = true;
+    m_source = source;
+    m_candidate = nullptr;
+    m_accepted = false;
+    QGuiApplication::setOverrideCursor(cursorFor(false));
+    Q_EMIT dragStarted(source);
+    follow(globalPos);
+}
+
+void DragLayer::follow(QPoint globalPos)
+{
+    if (m_source.isNull()) {
+        cancel();
+        return;
+    }
+    QWidget *candidate = QApplication::widgetAt(globalPos);
+    bool accepted = false;
+    if (candidate) {
+        const auto target = m_targets.constFind(candidate);
+        if (target != m_targets.cend() && target->dragOver)
+            accepted = target->dragOver(candidate, m_source);
+    }
+    if (accepted != m_accepted)
+        QGuiApplication::changeOverrideCursor(cursorFor(accepted));
+    m_candidate = candidate;
+    m_accepted = accepted;
+}
+
+void DragLayer::finish(QPoint globalPos)
+{
+    follow(globalPos);
+    if (!isDragging())
+        return;
+    const QPointer<QWidget> target = m_candidate;
+    const QPointer<QWidget> source = m_source;
+    const bool dropped = m_accepted;
+    // The drag is over before the drop runs, so whatever the drop does meets no drag.
+    reset();
+    if (dropped) {
+        const DragDropHandler dragDrop = m_targets.value(target.data()).dragDrop;
+        if (dragDrop && target && source)
+            dragDrop(target, source);
+    }
+    Q_EMIT dragFinished(source, dropped ? target.data() : nullptr, dropped);
+}
+
+void DragLayer::cancel()
+{
+    if (!isDragging())
+        return;
+    const QPointer<QWidget> source = m_source;
+    reset();
+    Q_EMIT dragFinished(source, nullptr, false);
+}
+
+void DragLayer::reset()
+{
+    m_dragging = false;
+    m_source = nullptr;
+    m_candidate = nullptr;
+    m_accepted = false;
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void DragLayer::forget(QObject *widget)
+{
+    m_sources.remove(widget);
+    m_targets.remove(widget);
+    if (isDragging() && (m_source.isNull() || widget == m_source.data()))
+        cancel();
+}

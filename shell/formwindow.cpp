@@ -1,0 +1,105 @@
+#include "formwindow.h"
+
+#include <QChildEvent>
+#include <QEvent>
+
+#include <algorithm>
+
+FormWindow::FormWindow(QWidget *parent)
+    : QScrollArea(parent)
+    , m_client(new QWidget)
+{
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setFrameShape(QFrame::NoFrame);
+    // The window itself holds the keyboard focus when no element can; it never scrolls by keys.
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setFocusPolicy(Qt::NoFocus);
+
+    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setBackgroundRole(QPalette::Button);
+    m_client->setAutoFillBackground(true);
+    m_client->installEventFilter(this);
+    setWidget(m_client);
+    setWidgetResizable(true);
+}
+
+void FormWindow::setFormGeometry(QPoint framePos, QSize clientSize)
+{
+    resize(clientSize);
+    move(framePos);
+}
+
+void FormWindow::bringToFront()
+{
+    show();
+    if (isMinimized())
+        return;
+    raise();
+    activateWindow();
+}
+
+void FormWindow::alignToClient(QWidget *widget)
+{
+    m_aligned.append(widget);
+    widget->setGeometry(m_client->rect());
+    updateExtent();
+}
+
+bool FormWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_client) {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (auto *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
+                child->installEventFilter(this);
+            break;
+        case QEvent::ChildRemoved:
+            static_cast<QChildEvent *>(event)->child()->removeEventFilter(this);
+            updateExtent();
+            break;
+        case QEvent::Resize:
+            fitAligned();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (!m_aligned.contains(qobject_cast<QWidget *>(watched)))
+            updateExtent();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void FormWindow::updateExtent()
+{
+    QSize extent;
+    for (QObject *child : m_client->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget || widget->isHidden() || m_aligned.contains(widget))
+            continue;
+        const QRect r = widget->geometry();
+        extent = extent.expandedTo(QSize(r.x() + r.width(), r.y() + r.height()));
+    }
+    if (extent == m_extent)
+        return;
+    m_extent = extent;
+    m_client->setMinimumSize(extent);
+}
+
+void FormWindow::fitAligned()
+{
+    for (QWidget *widget : std::as_const(m_aligned))
+        if (widget)
+            widget->setGeometry(m_client->rect());
+}

@@ -1,0 +1,26 @@
+#include "program.h"
+
+#include "letters/unit1.h"
+#include "zones/unit2.h"
+
+Program::Program()
+    : m_form1(std::make_unique<TForm1>(m_drag))
+{
+    m_form1->show();
+    m_form2 = new TForm2(m_drag, m_form1.get());
+    m_form1->setNextTask(m_form2);
+}
+
+Program::~Program() = default;
+
+QString taskbarName(QStringView programPath)
+{
+    QStringView name = programPath;
+    if (const qsizetype slash = name.lastIndexOf(u'/'); slash >= 0)
+        name = name.mid(slash + 1);
+    if (const qsizetype dot = name.indexOf(u'.'); dot >= 0)
+        name = name.left(dot);
+    if (name.isEmpty())
+        return {};
+    return name.left(1).toString() + name.mid(1).toString().toLower();
+}
