@@ -2,7 +2,7 @@
 
 namespace Keyboard {
 
-const Key *keyForControl(Window window, QStringView controlName)
+const Key *keyForControl(Window window, QAnyStringView controlName)
 {
     for (const Key &key : keys) {
         if (controlName == name(key.cap))

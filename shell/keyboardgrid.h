@@ -2,7 +2,7 @@
 
 #include <QLatin1StringView>
 #include <QString>
-#include <QStringView>
+#include <QAnyStringView>
 
 #include <array>
 #include <string_view>
@@ -115,7 +115,7 @@ inline QLatin1StringView name(std::string_view control)
 }
 
 // The key a control of the given window is bound to, or nullptr for a control that sits on no key.
-const Key *keyForControl(Window window, QStringView controlName);
+const Key *keyForControl(Window window, QAnyStringView controlName);
 
 namespace Detail {
 
