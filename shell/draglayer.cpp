@@ -40,7 +40,10 @@ void DragLayer::addTarget(QWidget *target, DragOverHandler dragOver, DragDropHan
 bool DragLayer::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::ApplicationDeactivate) {
+    // Another program took the mouse and the keyboard.
+    if (type == QEvent::ApplicationDeactivate
+        || (type == QEvent::ApplicationStateChange
+            && QGuiApplication::applicationState() != Qt::ApplicationActive)) {
         cancel();
         return false;
     }

@@ -10,6 +10,17 @@
 class Pointer
 {
 public:
+    Pointer()
+    {
+        // Qt Test warns of every event outside the window it is sent to, which is just what a
+        // grabbed drag across windows is made of.
+        static const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+                if (!message.startsWith(QLatin1StringView("Mouse event at")))
+                    previous(type, context, message);
+            });
+    }
+
     // Global position of a point of a widget; the widget's centre by default.
     static QPoint at(const QWidget *widget, QPoint local = QPoint(-1, -1))
     {

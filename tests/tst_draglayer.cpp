@@ -1,4 +1,339 @@
+#include "shell/draglayer.h"
+#include "pointer.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
-class T : public QObject { Q_OBJECT private Q_SLOTS: void a() { QVERIFY(true); } };
-QTEST_MAIN(T)
+#include <qpa/qwindowsysteminterface.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Two small windows side by side. In each: a source label that is also a target, a plain target,
+// a button that is neither, and empty ground. Targets accept labels only.
+struct Fixture
+{
+    struct Side
+    {
+        std::unique_ptr<QWidget> window;
+        QLabel *source = nullptr; // a source that accepts drops too
+        QLabel *target = nullptr;
+        QPushButton *button = nullptr;
+        QWidget *picture = nullptr; // a source that is no label, so nothing accepts it
+    };
+
+    explicit Fixture(DragLayer &drag)
+    {
+        for (int i = 0; i < 2; ++i) {
+            Side &side = sides[i];
+            side.window = std::make_unique<QWidget>();
+            side.window->setGeometry(100 + 500 * i, 100, 400, 300);
+            side.source = new QLabel(u"S%1"_s.arg(i), side.window.get());
+            side.source->setGeometry(10, 10, 50, 50);
+            side.target = new QLabel(side.window.get());
+            side.target->setGeometry(100, 10, 50, 50);
+            side.button = new QPushButton(side.window.get());
+            side.button->setGeometry(200, 10, 50, 50);
+            side.picture = new QWidget(side.window.get());
+            side.picture->setGeometry(10, 100, 50, 50);
+
+            drag.addSource(side.source);
+            drag.addSource(side.picture);
+            for (QLabel *target : {side.source, side.target})
+                drag.addTarget(
+                    target,
+                    [this](QWidget *sender, QWidget *source) {
+                        asked.append(sender);
+                        return qobject_cast<QLabel *>(source) != nullptr;
+                    },
+                    [this](QWidget *sender, QWidget *source) {
+                        drops.append(std::make_pair(sender, source));
+                    });
+            side.window->show();
+        }
+    }
+
+    bool shown() const
+    {
+        return QTest::qWaitForWindowExposed(sides[0].window.get())
+            && QTest::qWaitForWindowExposed(sides[1].window.get());
+    }
+
+    Side sides[2];
+    QList<QWidget *> asked;
+    QList<std::pair<QWidget *, QWidget *>> drops;
+};
+
+Qt::CursorShape overrideShape()
+{
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    return cursor ? cursor->shape() : Qt::ArrowCursor;
+}
+
+QPoint empty(const Fixture::Side &side)
+{
+    return side.window->mapToGlobal(QPoint(300, 250));
+}
+
+} // namespace
+
+class TestDragLayer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void dropTarget_data();
+    void dropTarget();
+    void askedOnPressEveryMoveAndRelease();
+    void cursorFollowsAcceptance();
+    void rightButtonDrops();
+    void endsWithNoEffect_data();
+    void endsWithNoEffect();
+    void doubleClickDropsTwice();
+    void otherWidgetsGetNothingDuringDrag();
+    void pressOnNonSourceIsLeftAlone();
+};
+
+void TestDragLayer::cleanup()
+{
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TestDragLayer::dropTarget_data()
+{
+    QTest::addColumn<int>("fromSide");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("toSide");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("dropped");
+
+    QTest::newRow("label onto a target") << 0 << u"source"_s << 0 << u"target"_s << true;
+    QTest::newRow("label onto itself") << 0 << u"source"_s << 0 << u"source"_s << true;
+    QTest::newRow("label onto the other window's target") << 0 << u"source"_s << 1 << u"target"_s << true;
+    QTest::newRow("label onto a button") << 0 << u"source"_s << 0 << u"button"_s << false;
+    QTest::newRow("label onto empty ground") << 1 << u"source"_s << 1 << u"ground"_s << false;
+    QTest::newRow("label outside every window") << 0 << u"source"_s << -1 << u"outside"_s << false;
+    QTest::newRow("refused kind onto a target") << 0 << u"picture"_s << 1 << u"target"_s << false;
+}
+
+void TestDragLayer::dropTarget()
+{
+    QFETCH(int, fromSide);
+    QFETCH(QString, from);
+    QFETCH(int, toSide);
+    QFETCH(QString, to);
+    QFETCH(bool, dropped);
+
+    DragLayer drag;
+    Fixture f(drag);
+    QVERIFY(f.shown());
+    const auto widget = [&](int side, const QString &name) -> QWidget * {
+        const Fixture::Side &s = f.sides[side];
+        if (name == u"source")
+            return s.source;
+        if (name == u"target")
+            return s.target;
+        if (name == u"button")
+            return s.button;
+        if (name == u"picture")
+            return s.picture;
+        return nullptr;
+    };
+    QWidget *source = widget(fromSide, from);
+    QWidget *target = toSide >= 0 ? widget(toSide, to) : nullptr;
+    const QPoint end = target ? Pointer::at(target)
+        : toSide >= 0         ? empty(f.sides[toSide])
+                              : QPoint(1500, 900);
+
+    QSignalSpy finished(&drag, &DragLayer::dragFinished);
+    Pointer pointer;
+    pointer.drag(Pointer::at(source), end);
+
+    QCOMPARE(drag.isDragging(), false);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(2).toBool(), dropped);
+    QCOMPARE(f.drops.size(), dropped ? 1 : 0);
+    if (dropped)
+        QCOMPARE(f.drops.at(0), std::make_pair(target, source));
+}
+
+void TestDragLayer::askedOnPressEveryMoveAndRelease()
+{
+    DragLayer drag;
+    Fixture f(drag);
+    QVERIFY(f.shown());
+    QLabel *source = f.sides[0].source;
+    QLabel *target = f.sides[0].target;
+
+    Pointer pointer;
+    pointer.press(Pointer::at(source));
+    QCOMPARE(f.asked, QList<QWidget *>{source}); // the source is the first candidate
+    pointer.moveTo(Pointer::at(target));
+    pointer.moveTo(Pointer::at(target) + QPoint(3, 3));
+    pointer.moveTo(empty(f.sides[0]));
+    pointer.moveTo(Pointer::at(target));
+    QCOMPARE(f.asked, (QList<QWidget *>{source, target, target, target}));
+    pointer.release(Pointer::at(target));
+    QCOMPARE(f.asked.size(), 5);
+    QCOMPARE(f.drops.size(), 1);
+}
+
+void TestDragLayer::cursorFollowsAcceptance()
+{
+    DragLayer drag;
+    Fixture f(drag);
+    QVERIFY(f.shown());
+
+    Pointer pointer;
+    pointer.press(Pointer::at(f.sides[0].source));
+    QCOMPARE(overrideShape(), Qt::DragMoveCursor);
+    QCOMPARE(drag.candidate(), f.sides[0].source);
+    pointer.moveTo(Pointer::at(f.sides[0].button));
+    QCOMPARE(overrideShape(), Qt::ForbiddenCursor);
+    pointer.moveTo(Pointer::at(f.sides[1].target));
+    QCOMPARE(overrideShape(), Qt::DragMoveCursor);
+    QCOMPARE(drag.candidate(), f.sides[1].target);
+    pointer.moveTo(QPoint(1500, 900));
+    QCOMPARE(overrideShape(), Qt::ForbiddenCursor);
+    QCOMPARE(drag.candidate(), nullptr);
+    pointer.release(QPoint(1500, 900));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+    pointer.press(Pointer::at(f.sides[0].picture));
+    QCOMPARE(overrideShape(), Qt::ForbiddenCursor); // nothing accepts what is not a label
+    pointer.release(Pointer::at(f.sides[0].picture));
+}
+
+void TestDragLayer::rightButtonDrops()
+{
+    DragLayer drag;
+    Fixture f(drag);
+    QVERIFY(f.shown());
+
+    Pointer pointer;
+    const QPoint target = Pointer::at(f.sides[1].target);
+    pointer.press(Pointer::at(f.sides[0].source));
+    pointer.moveTo(target);
+    pointer.press(target, Qt::RightButton);
+    QVERIFY(drag.isDragging());
+    pointer.release(target, Qt::RightButton);
+    QVERIFY(!drag.isDragging());
+    QCOMPARE(f.drops.size(), 1);
+
+    // The left button, still held, ends nothing more when it comes up.
+    pointer.release(target);
+    QCOMPARE(f.drops.size(), 1);
+}
+
+void TestDragLayer::endsWithNoEffect_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Esc") << u"escape"_s;
+    QTest::newRow("another program activated") << u"deactivate"_s;
+    QTest::newRow("button released outside the program") << u"lost release"_s;
+    QTest::newRow("source's window hidden") << u"hide"_s;
+    QTest::newRow("source destroyed") << u"destroy"_s;
+}
+
+void TestDragLayer::endsWithNoEffect()
+{
+    QFETCH(QString, how);
+
+    DragLayer drag;
+    Fixture f(drag);
+    QVERIFY(f.shown());
+    QSignalSpy finished(&drag, &DragLayer::dragFinished);
+
+    f.sides[0].window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.sides[0].window.get()));
+
+    Pointer pointer;
+    const QPoint target = Pointer::at(f.sides[1].target);
+    pointer.press(Pointer::at(f.sides[0].source));
+    pointer.moveTo(target);
+    QCOMPARE(drag.isAccepted(), true);
+
+    if (how == u"escape") {
+        QTest::keyClick(f.sides[0].window.get(), Qt::Key_Escape);
+    } else if (how == u"deactivate") {
+        // The windowing system gives the focus to another program's window.
+        QWindowSystemInterface::handleWindowActivated(nullptr);
+        QCoreApplication::processEvents();
+    } else if (how == u"lost release") {
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), f.sides[0].window->mapToGlobal(QPointF(5, 5)),
+                         Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(f.sides[0].source, &move);
+    } else if (how == u"hide") {
+        f.sides[0].window->hide();
+    } else if (how == u"destroy") {
+        delete f.sides[0].source;
+    }
+
+    QCOMPARE(drag.isDragging(), false);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(2).toBool(), false);
+    pointer.release(target);
+    QCOMPARE(f.drops.size(), 0);
+}
+
+void TestDragLayer::doubleClickDropsTwice()
+{
+    DragLayer drag;
+    Fixture f(drag);
+    QVERIFY(f.shown());
+
+    Pointer pointer;
+    pointer.doubleClick(Pointer::at(f.sides[0].source));
+    QCOMPARE(f.drops.size(), 2);
+    QWidget *source = f.sides[0].source;
+    QCOMPARE(f.drops.at(1), std::make_pair(source, source));
+    QVERIFY(!drag.isDragging());
+}
+
+void TestDragLayer::otherWidgetsGetNothingDuringDrag()
+{
+    DragLayer drag;
+    Fixture f(drag);
+    QVERIFY(f.shown());
+    QPushButton *button = f.sides[0].button;
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setFocus();
+    QSignalSpy clicked(button, &QPushButton::clicked);
+
+    Pointer pointer;
+    pointer.press(Pointer::at(f.sides[0].source));
+    QTest::keyClick(button, Qt::Key_Space);
+    pointer.moveTo(Pointer::at(button));
+    pointer.press(Pointer::at(button), Qt::RightButton);
+    QVERIFY(!button->isDown());
+    pointer.release(Pointer::at(button), Qt::RightButton);
+    QVERIFY(!drag.isDragging());
+    pointer.release(Pointer::at(button));
+    QCOMPARE(clicked.size(), 0);
+}
+
+void TestDragLayer::pressOnNonSourceIsLeftAlone()
+{
+    DragLayer drag;
+    Fixture f(drag);
+    QVERIFY(f.shown());
+    QSignalSpy clicked(f.sides[0].button, &QPushButton::clicked);
+
+    Pointer pointer;
+    pointer.press(Pointer::at(f.sides[0].button));
+    QVERIFY(!drag.isDragging());
+    QVERIFY(f.sides[0].button->isDown());
+    pointer.release(Pointer::at(f.sides[0].button));
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+QTEST_MAIN(TestDragLayer)
 #include "tst_draglayer.moc"
