@@ -61,6 +61,9 @@ constexpr bool holdsEveryKeyOnce()
 static_assert(Detail::holdsEveryKeyOnce(), "the palette holds every key's character once");
 
 // The "." tile is drawn in a larger face of its own.
-constexpr bool isDotTile(const Tile &tile) { return tile.character == u'.'; }
+constexpr bool isDotTile(const Tile &tile)
+{
+    return tile.character == u'.';
+}
 
 } // namespace Palette

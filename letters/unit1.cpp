@@ -41,6 +41,15 @@ QFont slotFont(bool enlarged)
     return Fonts::rounded(enlarged ? droppedFontSize : slotFontSize, QFont::Bold);
 }
 
+// The stand-in face draws some glyphs beyond the box of their line (the breve of "Й" above it, the
+// arm of "У" left of its origin). The margins that move such a glyph in so it shows whole.
+QMargins overshoot(const QFont &font, const QString &text)
+{
+    const QFontMetrics metrics(font);
+    const QRect ink = metrics.tightBoundingRect(text);
+    return {std::max(0, -ink.left()), std::max(0, -(metrics.ascent() + ink.top())), 0, 0};
+}
+
 } // namespace
 
 TForm1::TForm1(DragLayer &drag, QWidget *parent)
@@ -57,8 +66,8 @@ TForm1::TForm1(DragLayer &drag, QWidget *parent)
 
     createKeyCaps();
 
-    label1 = Controls::label(client(), u"label1"_s, {72, 0, 747, 54},
-                             Fonts::rounded(19, QFont::Bold), Controls::green);
+    label1 = Controls::label(
+        client(), u"label1"_s, {72, 0, 747, 54}, Fonts::rounded(19, QFont::Bold), Controls::green);
     label1->setWordWrap(true);
     label1->setText(u"Нанесите на рисунок клавиатуры русские буквы, цифры, знаки препинания, "
                     u"знаки \"+\", \"-\", \"\\\", \".\""_s);
@@ -66,7 +75,7 @@ TForm1::TForm1(DragLayer &drag, QWidget *parent)
     createLabels(drag);
 
     BitBtn2 = Controls::bitButton(client(), u"BitBtn2"_s, {752, 472, 121, 33}, u"Далее"_s,
-                                  Fonts::rounded(19, QFont::Bold), Controls::blue);
+        Fonts::rounded(19, QFont::Bold), Controls::blue);
     BitBtn2->setEnabled(false);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
 }
@@ -82,7 +91,7 @@ void TForm1::createKeyCaps()
 
     for (const Keyboard::Key &key : Keyboard::keys) {
         const QRect cap(Keyboard::keyLeft(key), Keyboard::keyTop(key, Keyboard::Window::First),
-                        Keyboard::keySize, Keyboard::keySize);
+            Keyboard::keySize, Keyboard::keySize);
         Controls::speedButton(client(), Keyboard::name(key.cap), cap);
     }
 }
@@ -92,17 +101,18 @@ void TForm1::createLabels(DragLayer &drag)
     for (int number : labelCreationOrder()) {
         const QString name = labelName(number);
         if (name == u"Label94") {
-            Label94 = Controls::label(client(), name, {136, 464, 0, 0}, Fonts::rounded(21),
-                                      Controls::blue);
+            Label94 = Controls::label(
+                client(), name, {136, 464, 0, 0}, Fonts::rounded(21), Controls::blue);
             Controls::fitToText(Label94);
             continue;
         }
         if (const Keyboard::Key *key = Keyboard::keyForControl(Keyboard::Window::First, name)) {
-            m_slots[std::size_t(Keyboard::indexOf(*key))] = createSlot(Keyboard::indexOf(*key), drag);
+            m_slots[std::size_t(Keyboard::indexOf(*key))]
+                = createSlot(Keyboard::indexOf(*key), drag);
             continue;
         }
         const auto tile = std::find_if(Palette::tiles.begin(), Palette::tiles.end(),
-                                       [&](const Palette::Tile &t) { return name == Keyboard::name(t.name); });
+            [&](const Palette::Tile &t) { return name == Keyboard::name(t.name); });
         Q_ASSERT(tile != Palette::tiles.end());
         const int index = int(tile - Palette::tiles.begin());
         m_tiles[std::size_t(index)] = createTile(index, drag);
@@ -116,16 +126,15 @@ QLabel *TForm1::createTile(int index, DragLayer &drag)
                                                 : Fonts::rounded(19, QFont::Bold);
     const QString text(QChar(tile.character));
 
-    // The stand-in face draws some letters wider than the tile was meant to be: the tile grows to
-    // hold its glyph whole, and moves its text in where the glyph reaches left of its origin.
-    const QRect ink = QFontMetrics(font).boundingRect(text);
-    const int indent = std::max(0, -ink.left());
-    const int width = std::max(tile.width, indent + ink.right() + 1);
+    // Some glyphs of the stand-in face are wider than the tile was meant to be: the tile grows to
+    // hold its glyph whole.
+    const QMargins margins = overshoot(font, text);
+    const int width = std::max(
+        tile.width, margins.left() + QFontMetrics(font).tightBoundingRect(text).right() + 1);
 
     QLabel *label = Controls::label(client(), Keyboard::name(tile.name),
-                                    {tile.left, tile.top, width, Palette::tileHeight}, font,
-                                    Controls::navy);
-    label->setContentsMargins(indent, 0, 0, 0);
+        {tile.left, tile.top, width, Palette::tileHeight}, font, Controls::navy);
+    label->setContentsMargins(margins);
     label->setText(text);
     label->setCursor(Qt::PointingHandCursor);
     drag.addSource(label);
@@ -141,8 +150,8 @@ QLabel *TForm1::createSlot(int index, DragLayer &drag)
         ? QRect(keyPos, QSize(Keyboard::keySize, Keyboard::keySize))
         : QRect(keyPos + QPoint(0, slotInset), slotSize);
 
-    QLabel *slot = Controls::label(client(), Keyboard::name(key.slot), geometry, slotFont(false),
-                                   Controls::navy);
+    QLabel *slot = Controls::label(
+        client(), Keyboard::name(key.slot), geometry, slotFont(false), Controls::navy);
     slot->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     slot->setCursor(Qt::PointingHandCursor);
     drag.addSource(slot);
@@ -159,7 +168,8 @@ bool TForm1::Label3DragOver(QWidget *, QWidget *source) const
 
 void TForm1::Label3DragDrop(QWidget *sender, QWidget *source)
 {
-    const Keyboard::Key *key = Keyboard::keyForControl(Keyboard::Window::First, sender->objectName());
+    const Keyboard::Key *key
+        = Keyboard::keyForControl(Keyboard::Window::First, sender->objectName());
     const auto *label = qobject_cast<QLabel *>(source);
     if (!key || !label)
         return;
@@ -183,8 +193,10 @@ void TForm1::showSlot(int key)
 {
     const LetterBoard::Slot &slot = m_board.slot(key);
     QLabel *label = m_slots[std::size_t(key)];
+    const QFont font = slotFont(slot.enlarged);
+    label->setFont(font);
+    label->setContentsMargins(0, overshoot(font, slot.caption).top(), 0, 0);
     label->setText(slot.caption);
-    label->setFont(slotFont(slot.enlarged));
 }
 
 void TForm1::showMessage()

@@ -48,6 +48,6 @@ private:
     QLabel *label1;
     QLabel *Label94;
     QPushButton *BitBtn2;
-    std::array<QLabel *, Keyboard::keyCount> m_tiles{}; // in palette order
-    std::array<QLabel *, Keyboard::keyCount> m_slots{}; // in key order
+    std::array<QLabel *, Keyboard::keyCount> m_tiles {}; // in palette order
+    std::array<QLabel *, Keyboard::keyCount> m_slots {}; // in key order
 };

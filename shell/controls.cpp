@@ -8,8 +8,8 @@ using namespace Qt::StringLiterals;
 
 namespace Controls {
 
-QLabel *label(QWidget *parent, const QString &name, const QRect &geometry, const QFont &font,
-              QColor colour)
+QLabel *label(
+    QWidget *parent, const QString &name, const QRect &geometry, const QFont &font, QColor colour)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
@@ -30,7 +30,7 @@ QPushButton *speedButton(QWidget *parent, const QString &name, const QRect &geom
 }
 
 QPushButton *bitButton(QWidget *parent, const QString &name, const QRect &geometry,
-                       const QString &caption, const QFont &font, QColor colour)
+    const QString &caption, const QFont &font, QColor colour)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);

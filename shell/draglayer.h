@@ -11,7 +11,6 @@
 
 class QMouseEvent;
 
-
 // Drag and drop within the program, across all of its windows, the way the exercises need it: a
 // drag starts the moment the left button goes down on a source (or a source is double-clicked),
 // with no movement threshold; the candidate is always the topmost widget under the pointer; it is

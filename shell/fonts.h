@@ -3,8 +3,8 @@
 #include <QFont>
 
 // The windows are laid out for "Comic Sans MS", "MS Sans Serif" and "Arial" with Cyrillic, which a
-// Linux desktop does not have. These stand in for them with families that Debian ships with Cyrillic
-// (fonts-comfortaa and fonts-liberation2), so the program looks the same on every machine.
+// Linux desktop does not have. These stand in for them with families that Debian ships with
+// Cyrillic (fonts-comfortaa and fonts-liberation2), so the program looks the same on every machine.
 // Heights are em heights in pixels.
 namespace Fonts {
 

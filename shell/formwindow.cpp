@@ -10,8 +10,7 @@ FormWindow::FormWindow(QWidget *parent)
     , m_client(new QWidget)
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+        | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFrameShape(QFrame::NoFrame);
     // The window itself holds the keyboard focus when no element can; it never scrolls by keys.
     setFocusPolicy(Qt::NoFocus);

@@ -5,9 +5,9 @@
 #include <QScrollArea>
 
 // A top-level window of the program: a title bar with the system menu, minimise and close but no
-// maximise, a sizing border, and a client area on which the elements stand at fixed places. When the
-// client area is smaller than the elements reach, scroll bars come up and the elements scroll; the
-// scroll range follows the elements as they change size. Widgets aligned to the client fill it
+// maximise, a sizing border, and a client area on which the elements stand at fixed places. When
+// the client area is smaller than the elements reach, scroll bars come up and the elements scroll;
+// the scroll range follows the elements as they change size. Widgets aligned to the client fill it
 // (the larger of the viewport and the scroll range), scroll with it and do not count in the range.
 class FormWindow : public QScrollArea
 {

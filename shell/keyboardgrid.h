@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QLatin1StringView>
 #include <QString>
-#include <QAnyStringView>
 
 #include <array>
 #include <string_view>
@@ -101,13 +101,25 @@ constexpr int rowTop(int row, Window window)
     return tops[row - 1] - (window == Window::Second ? secondWindowShift : 0);
 }
 
-constexpr int keyLeft(const Key &key) { return rowLeft(key.row) + keyPitch * (key.column - 1); }
-constexpr int keyTop(const Key &key, Window window) { return rowTop(key.row, window); }
+constexpr int keyLeft(const Key &key)
+{
+    return rowLeft(key.row) + keyPitch * (key.column - 1);
+}
+constexpr int keyTop(const Key &key, Window window)
+{
+    return rowTop(key.row, window);
+}
 
 /* &key is an element of keys */
-constexpr int indexOf(const Key &key) { return int(&key - keys.data()); }
+constexpr int indexOf(const Key &key)
+{
+    return int(&key - keys.data());
+}
 
-inline QString text(const Key &key) { return QString(QChar(key.character)); }
+inline QString text(const Key &key)
+{
+    return QString(QChar(key.character));
+}
 
 inline QLatin1StringView name(std::string_view control)
 {
@@ -194,14 +206,14 @@ constexpr std::array<std::string_view, 3 * keys.size()> secondWindowNames()
 
 } // namespace Detail
 
-static_assert(Detail::keysInRow(1) == 13 && Detail::keysInRow(2) == 12
-              && Detail::keysInRow(3) == 11 && Detail::keysInRow(4) == 10);
+static_assert(Detail::keysInRow(1) == 13 && Detail::keysInRow(2) == 12 && Detail::keysInRow(3) == 11
+    && Detail::keysInRow(4) == 10);
 static_assert(Detail::inGridOrder(), "keys are listed row by row, left to right");
 static_assert(Detail::charactersDistinct(),
-              "46 different characters: А to Я without Ё, the digits and - + \\ .");
+    "46 different characters: А to Я without Ё, the digits and - + \\ .");
 static_assert(Detail::namesDistinct(Detail::firstWindowNames()),
-              "every control of the first window sits on one key at most");
+    "every control of the first window sits on one key at most");
 static_assert(Detail::namesDistinct(Detail::secondWindowNames()),
-              "every control of the second window sits on one key at most");
+    "every control of the second window sits on one key at most");
 
 } // namespace Keyboard

@@ -4,8 +4,7 @@
 
 PictureBox::PictureBox(QWidget *parent)
     : QWidget(parent)
-{
-}
+{ }
 
 void PictureBox::setPicture(const QImage &picture)
 {

@@ -1,5 +1,5 @@
-#include "shell/draglayer.h"
 #include "pointer.h"
+#include "shell/draglayer.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -115,7 +115,8 @@ void TestDragLayer::dropTarget_data()
 
     QTest::newRow("label onto a target") << 0 << u"source"_s << 0 << u"target"_s << true;
     QTest::newRow("label onto itself") << 0 << u"source"_s << 0 << u"source"_s << true;
-    QTest::newRow("label onto the other window's target") << 0 << u"source"_s << 1 << u"target"_s << true;
+    QTest::newRow("label onto the other window's target")
+        << 0 << u"source"_s << 1 << u"target"_s << true;
     QTest::newRow("label onto a button") << 0 << u"source"_s << 0 << u"button"_s << false;
     QTest::newRow("label onto empty ground") << 1 << u"source"_s << 1 << u"ground"_s << false;
     QTest::newRow("label outside every window") << 0 << u"source"_s << -1 << u"outside"_s << false;
@@ -173,12 +174,12 @@ void TestDragLayer::askedOnPressEveryMoveAndRelease()
 
     Pointer pointer;
     pointer.press(Pointer::at(source));
-    QCOMPARE(f.asked, QList<QWidget *>{source}); // the source is the first candidate
+    QCOMPARE(f.asked, QList<QWidget *> {source}); // the source is the first candidate
     pointer.moveTo(Pointer::at(target));
     pointer.moveTo(Pointer::at(target) + QPoint(3, 3));
     pointer.moveTo(empty(f.sides[0]));
     pointer.moveTo(Pointer::at(target));
-    QCOMPARE(f.asked, (QList<QWidget *>{source, target, target, target}));
+    QCOMPARE(f.asked, (QList<QWidget *> {source, target, target, target}));
     pointer.release(Pointer::at(target));
     QCOMPARE(f.asked.size(), 5);
     QCOMPARE(f.drops.size(), 1);
@@ -266,8 +267,8 @@ void TestDragLayer::endsWithNoEffect()
         QWindowSystemInterface::handleWindowActivated(nullptr);
         QCoreApplication::processEvents();
     } else if (how == u"lost release") {
-        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), f.sides[0].window->mapToGlobal(QPointF(5, 5)),
-                         Qt::NoButton, Qt::NoButton, {});
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5),
+            f.sides[0].window->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton, {});
         QApplication::sendEvent(f.sides[0].source, &move);
     } else if (how == u"hide") {
         f.sides[0].window->hide();

@@ -1,4 +1,473 @@
+#include "letters/palette.h"
+#include "letters/unit1.h"
+#include "pointer.h"
+#include "shell/program.h"
+#include "zones/unit2.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
-class T : public QObject { Q_OBJECT private Q_SLOTS: void a() { QVERIFY(true); } };
-QTEST_MAIN(T)
+#include <QTimer>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString praise = u"Молодец! Приступай к следущему заданию"_s;
+const QString retry = u"Подумай еще"_s;
+
+} // namespace
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void startsWithOnlyTheFirstWindow();
+    void layout_data();
+    void layout();
+    void everyCharacterFits();
+    void slotsLieAboveTheirKeyCaps();
+    void scrollsWhenSmallerThanItsElements();
+
+    void tileDroppedOnSlot();
+    void refusedDropsChangeNothing_data();
+    void refusedDropsChangeNothing();
+    void cursorOnPress_data();
+    void cursorOnPress();
+    void slotOntoItself();
+    void slotOntoSlot();
+    void escapeWhileOverSlot();
+
+    void untouchedBoardFails();
+    void solvedByDraggingOpensTheNextTask();
+    void nextAnswersSpaceAndEnter_data();
+    void nextAnswersSpaceAndEnter();
+    void closingTheWindows();
+
+    void taskbarName_data();
+    void taskbarName();
+
+private:
+    template<typename T = QWidget>
+    T *element(const QString &name) const
+    {
+        T *widget = m_program->form1()->findChild<T *>(name);
+        if (!widget)
+            qFatal("no element %s", qPrintable(name));
+        return widget;
+    }
+    QLabel *tile(char16_t character) const;
+    QLabel *slot(char16_t character) const;
+    QStringList captions() const;
+    void clickCheck();
+
+    std::unique_ptr<Program> m_program;
+    Pointer m_pointer;
+};
+
+void TestForm1::init()
+{
+    m_program = std::make_unique<Program>();
+    QVERIFY(QTest::qWaitForWindowExposed(m_program->form1()));
+    // Out of the first window's way, so that every point of it is the first window's.
+    m_program->form2()->move(1000, 100);
+}
+
+void TestForm1::cleanup()
+{
+    m_program.reset();
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+QLabel *TestForm1::tile(char16_t character) const
+{
+    for (const Palette::Tile &t : Palette::tiles)
+        if (t.character == character)
+            return element<QLabel>(Keyboard::name(t.name));
+    qFatal("no tile");
+}
+
+QLabel *TestForm1::slot(char16_t character) const
+{
+    for (const Keyboard::Key &key : Keyboard::keys)
+        if (key.character == character)
+            return element<QLabel>(Keyboard::name(key.slot));
+    qFatal("no slot");
+}
+
+QStringList TestForm1::captions() const
+{
+    QStringList all;
+    for (const Keyboard::Key &key : Keyboard::keys)
+        all.append(element<QLabel>(Keyboard::name(key.slot))->text());
+    return all;
+}
+
+void TestForm1::clickCheck()
+{
+    const QPoint check = Pointer::at(element(u"SpeedButton1"_s));
+    m_pointer.press(check);
+    m_pointer.release(check);
+}
+
+void TestForm1::startsWithOnlyTheFirstWindow()
+{
+    TForm1 *form1 = m_program->form1();
+    QCOMPARE(form1->windowTitle(), u"Брумвела_Ксавенда"_s);
+    QCOMPARE(form1->size(), QSize(890, 516));
+    QCOMPARE(form1->pos(), QPoint(70, 151));
+    QVERIFY(form1->isVisible());
+    QVERIFY(!(form1->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form1->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    TForm2 *form2 = m_program->form2();
+    QVERIFY(!form2->isVisible());
+    QCOMPARE(form2->windowTitle(), u"Задание 2"_s);
+    QCOMPARE(form2->size(), QSize(891, 529));
+
+    QCOMPARE(captions(), QStringList(Keyboard::keyCount, QString()));
+    QCOMPARE(element<QLabel>(u"Label94"_s)->text(), QString());
+    QVERIFY(!element(u"BitBtn2"_s)->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+}
+
+void TestForm1::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+
+    QTest::newRow("check button") << u"SpeedButton1"_s << QRect(168, 416, 521, 41);
+    QTest::newRow("instruction") << u"label1"_s << QRect(72, 0, 747, 54);
+    QTest::newRow("next button") << u"BitBtn2"_s << QRect(752, 472, 121, 33);
+    QTest::newRow("Я key cap") << u"SpeedButton2"_s << QRect(152, 360, 49, 49);
+    QTest::newRow("Я slot, 5 below its key's top") << u"Label10"_s << QRect(152, 365, 49, 41);
+    QTest::newRow("\\ slot") << u"Label79"_s << QRect(744, 197, 49, 41);
+    QTest::newRow("dot slot covers its key") << u"Label19"_s << QRect(656, 360, 49, 49);
+    QTest::newRow("background fills the client area") << u"Image1"_s << QRect(0, 0, 890, 516);
+}
+
+void TestForm1::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QCOMPARE(element(name)->geometry(), geometry);
+}
+
+void TestForm1::everyCharacterFits()
+{
+    for (const Palette::Tile &t : Palette::tiles) {
+        QLabel *label = element<QLabel>(Keyboard::name(t.name));
+        QCOMPARE(label->pos(), QPoint(t.left, t.top));
+        QCOMPARE(label->height(), Palette::tileHeight);
+        QVERIFY(label->width() >= t.width);
+        const QFontMetrics metrics(label->font());
+        const QRect ink = metrics.tightBoundingRect(label->text());
+        const QRect contents = label->contentsRect();
+        QVERIFY2(contents.left() + ink.left() >= 0, qPrintable(label->text()));
+        QVERIFY2(contents.left() + ink.right() < label->width(), qPrintable(label->text()));
+        QVERIFY2(contents.top() + metrics.ascent() + ink.top() >= 0, qPrintable(label->text()));
+        QVERIFY2(contents.top() + metrics.ascent() + ink.bottom() < label->height(),
+            qPrintable(label->text()));
+    }
+    // Every character in a slot, in its larger face after a drop.
+    for (const Keyboard::Key &key : Keyboard::keys) {
+        QLabel *s = slot(key.character);
+        m_pointer.drag(Pointer::at(tile(key.character)), Pointer::at(s));
+        QCOMPARE(s->font().pixelSize(), 24);
+        const QFontMetrics metrics(s->font());
+        const QRect ink = metrics.tightBoundingRect(s->text());
+        const int left = (s->width() - metrics.horizontalAdvance(s->text())) / 2;
+        QVERIFY2(left + ink.left() >= 0 && left + ink.right() < s->width(), qPrintable(s->text()));
+        const int baseline = s->contentsRect().top() + metrics.ascent();
+        QVERIFY2(baseline + ink.top() >= 0 && baseline + ink.bottom() < s->height(),
+            qPrintable(s->text()));
+    }
+}
+
+void TestForm1::slotsLieAboveTheirKeyCaps()
+{
+    for (const Keyboard::Key &key : Keyboard::keys) {
+        QWidget *cap = element(Keyboard::name(key.cap));
+        QLabel *s = element<QLabel>(Keyboard::name(key.slot));
+        QCOMPARE(QApplication::widgetAt(Pointer::at(cap)), s);
+        const bool dot = key.character == u'.';
+        QCOMPARE(QApplication::widgetAt(Pointer::at(cap, {24, 2})), dot ? s : cap);
+        QCOMPARE(QApplication::widgetAt(Pointer::at(cap, {24, 47})), dot ? s : cap);
+    }
+}
+
+void TestForm1::scrollsWhenSmallerThanItsElements()
+{
+    TForm1 *form1 = m_program->form1();
+    QCOMPARE(form1->extent(), QSize(873, 505));
+    QVERIFY(!form1->horizontalScrollBar()->isVisible());
+    QVERIFY(!form1->verticalScrollBar()->isVisible());
+
+    form1->resize(700, 450);
+    QTRY_VERIFY(form1->horizontalScrollBar()->isVisible());
+    QVERIFY(form1->verticalScrollBar()->isVisible());
+    QCOMPARE(form1->horizontalScrollBar()->maximum(), 873 - form1->viewport()->width());
+    QCOMPARE(form1->verticalScrollBar()->maximum(), 505 - form1->viewport()->height());
+
+    // The background scrolls with the elements and reaches as far as they do.
+    form1->horizontalScrollBar()->setValue(100);
+    QCOMPARE(element(u"Image1"_s)->mapTo(form1, QPoint(0, 0)).x(), -100);
+    QCOMPARE(element(u"Image1"_s)->size(), QSize(873, 505));
+
+    form1->resize(1000, 700);
+    QTRY_VERIFY(!form1->horizontalScrollBar()->isVisible());
+    QVERIFY(!form1->verticalScrollBar()->isVisible());
+    QCOMPARE(element(u"Image1"_s)->geometry(), QRect(0, 0, 1000, 700));
+    QCOMPARE(element(u"SpeedButton1"_s)->geometry(), QRect(168, 416, 521, 41));
+}
+
+void TestForm1::tileDroppedOnSlot()
+{
+    QLabel *source = tile(u'Я');
+    QLabel *target = slot(u'Я');
+    QCOMPARE(target->font().pixelSize(), 19);
+
+    m_pointer.drag(Pointer::at(source), Pointer::at(target, {5, 30}));
+
+    QCOMPARE(target->text(), u"Я"_s);
+    QCOMPARE(target->font().pixelSize(), 24);
+    QCOMPARE(target->font().bold(), true);
+    QCOMPARE(source->text(), u"Я"_s);
+    QStringList expected(Keyboard::keyCount, QString());
+    expected[Keyboard::indexOf(
+        *Keyboard::keyForControl(Keyboard::Window::First, target->objectName()))]
+        = u"Я"_s;
+    QCOMPARE(captions(), expected);
+
+    // The palette is never used up, and the "." from its larger tile takes the slot's own face.
+    m_pointer.drag(Pointer::at(tile(u'.')), Pointer::at(slot(u'А')));
+    m_pointer.drag(Pointer::at(tile(u'.')), Pointer::at(target));
+    QCOMPARE(slot(u'А')->text(), u"."_s);
+    QCOMPARE(target->text(), u"."_s);
+    QCOMPARE(target->font().family(), slot(u'Б')->font().family());
+    QCOMPARE(element<QLabel>(u"Label94"_s)->text(), QString());
+}
+
+void TestForm1::refusedDropsChangeNothing_data()
+{
+    QTest::addColumn<QString>("onto");
+    QTest::addColumn<QPoint>("at"); // in the element's own coordinates
+
+    QTest::newRow("top strip of a key cap") << u"SpeedButton2"_s << QPoint(24, 2);
+    QTest::newRow("bottom strip of a key cap") << u"SpeedButton47"_s << QPoint(10, 47);
+    QTest::newRow("another tile") << u"Label54"_s << QPoint(5, 10);
+    QTest::newRow("the instruction") << u"label1"_s << QPoint(300, 10);
+    QTest::newRow("the message") << u"Label94"_s << QPoint(3, 5);
+    QTest::newRow("the background") << u"Image1"_s << QPoint(850, 300);
+    QTest::newRow("between the tiles") << u"Image1"_s << QPoint(50, 70);
+    QTest::newRow("the check button") << u"SpeedButton1"_s << QPoint(30, 20);
+    QTest::newRow("the next button") << u"BitBtn2"_s << QPoint(30, 20);
+}
+
+void TestForm1::refusedDropsChangeNothing()
+{
+    QFETCH(QString, onto);
+    QFETCH(QPoint, at);
+
+    clickCheck(); // the message now has a text, which a refused drop must keep
+    m_pointer.drag(Pointer::at(tile(u'Ж')), Pointer::at(slot(u'Ж')));
+    const QStringList before = captions();
+    QWidget *target = element(onto);
+    QCOMPARE(QApplication::widgetAt(Pointer::at(target, at)), target);
+    QSignalSpy finished(&m_program->drag(), &DragLayer::dragFinished);
+
+    m_pointer.drag(Pointer::at(tile(u'Я')), Pointer::at(target, at));
+
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(2).toBool(), false);
+    QCOMPARE(captions(), before);
+    QCOMPARE(element<QLabel>(u"Label94"_s)->text(), retry);
+    QCOMPARE(slot(u'Я')->font().pixelSize(), 19);
+    QVERIFY(!m_program->form2()->isVisible());
+}
+
+void TestForm1::cursorOnPress_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<int>("cursor");
+    QTest::newRow("a tile refuses itself") << u"Label2"_s << int(Qt::ForbiddenCursor);
+    QTest::newRow("a slot accepts itself") << u"Label10"_s << int(Qt::DragMoveCursor);
+}
+
+void TestForm1::cursorOnPress()
+{
+    QFETCH(QString, element);
+    QFETCH(int, cursor);
+
+    const QPoint at = Pointer::at(this->element(element));
+    m_pointer.press(at);
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(int(QGuiApplication::overrideCursor()->shape()), cursor);
+    m_pointer.release(at);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TestForm1::slotOntoItself()
+{
+    QLabel *empty = slot(u'Я');
+    m_pointer.press(Pointer::at(empty));
+    m_pointer.release(Pointer::at(empty));
+    QCOMPARE(empty->text(), QString());
+    QCOMPARE(empty->font().pixelSize(), 24);
+
+    QLabel *filled = slot(u'Ч');
+    m_pointer.drag(Pointer::at(tile(u'Ч')), Pointer::at(filled));
+    QSignalSpy finished(&m_program->drag(), &DragLayer::dragFinished);
+    m_pointer.doubleClick(Pointer::at(filled));
+    QCOMPARE(finished.size(), 2);
+    for (const QList<QVariant> &drop : finished) {
+        QCOMPARE(drop.at(1).value<QWidget *>(), filled);
+        QCOMPARE(drop.at(2).toBool(), true);
+    }
+    QCOMPARE(filled->text(), u"Ч"_s);
+}
+
+void TestForm1::slotOntoSlot()
+{
+    m_pointer.drag(Pointer::at(tile(u'С')), Pointer::at(slot(u'С')));
+    m_pointer.drag(Pointer::at(slot(u'С')), Pointer::at(slot(u'М')));
+    QCOMPARE(slot(u'С')->text(), u"С"_s);
+    QCOMPARE(slot(u'М')->text(), u"С"_s);
+
+    // An empty slot empties the one it is dropped on.
+    m_pointer.drag(Pointer::at(slot(u'И')), Pointer::at(slot(u'С')));
+    QCOMPARE(slot(u'С')->text(), QString());
+    QCOMPARE(slot(u'С')->font().pixelSize(), 24);
+    QCOMPARE(slot(u'И')->text(), QString());
+    QCOMPARE(slot(u'И')->font().pixelSize(), 19);
+}
+
+void TestForm1::escapeWhileOverSlot()
+{
+    QLabel *target = slot(u'Т');
+    m_pointer.press(Pointer::at(tile(u'Т')));
+    m_pointer.moveTo(Pointer::at(target));
+    QTest::keyClick(m_program->form1()->windowHandle(), Qt::Key_Escape);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    m_pointer.release(Pointer::at(target));
+    QCOMPARE(target->text(), QString());
+    QCOMPARE(target->font().pixelSize(), 19);
+}
+
+void TestForm1::untouchedBoardFails()
+{
+    clickCheck();
+    QLabel *message = element<QLabel>(u"Label94"_s);
+    QCOMPARE(message->text(), retry);
+    QCOMPARE(message->pos(), QPoint(136, 464));
+    const QFontMetrics metrics(message->font());
+    QCOMPARE(message->size(), QSize(metrics.horizontalAdvance(retry), metrics.height()));
+    QVERIFY(!element(u"BitBtn2"_s)->isEnabled());
+}
+
+void TestForm1::solvedByDraggingOpensTheNextTask()
+{
+    for (const Keyboard::Key &key : Keyboard::keys)
+        m_pointer.drag(Pointer::at(tile(key.character)), Pointer::at(slot(key.character)));
+    clickCheck();
+
+    QLabel *message = element<QLabel>(u"Label94"_s);
+    QCOMPARE(message->text(), praise);
+    QCOMPARE(message->width(), QFontMetrics(message->font()).horizontalAdvance(praise));
+    auto *next = element<QPushButton>(u"BitBtn2"_s);
+    QVERIFY(next->isEnabled());
+    QVERIFY(QApplication::focusWidget() != element(u"SpeedButton1"_s));
+
+    const QPoint nextAt = Pointer::at(next);
+    m_pointer.press(nextAt);
+    m_pointer.release(nextAt);
+    QVERIFY(m_program->form2()->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), m_program->form2());
+    QVERIFY(m_program->form1()->isVisible());
+
+    // A later change fails the check, but the way on stays open.
+    m_pointer.drag(Pointer::at(tile(u'А')), Pointer::at(slot(u'Я')));
+    clickCheck();
+    QCOMPARE(message->text(), retry);
+    QVERIFY(next->isEnabled());
+}
+
+void TestForm1::nextAnswersSpaceAndEnter_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+void TestForm1::nextAnswersSpaceAndEnter()
+{
+    QFETCH(int, key);
+
+    TForm1 *form1 = m_program->form1();
+    for (const Keyboard::Key &k : Keyboard::keys)
+        m_pointer.drag(Pointer::at(tile(k.character)), Pointer::at(slot(k.character)));
+    clickCheck();
+    form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form1));
+
+    QTest::keyClick(form1->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), element(u"BitBtn2"_s));
+    QTest::keyClick(form1->windowHandle(), Qt::Key(key));
+    QVERIFY(m_program->form2()->isVisible());
+}
+
+void TestForm1::closingTheWindows()
+{
+    for (const Keyboard::Key &k : Keyboard::keys)
+        m_pointer.drag(Pointer::at(tile(k.character)), Pointer::at(slot(k.character)));
+    clickCheck();
+    m_program->form1()->BitBtn2Click();
+    TForm2 *form2 = m_program->form2();
+    QVERIFY(form2->isVisible());
+
+    form2->close();
+    QVERIFY(!form2->isVisible());
+    QVERIFY(m_program->form1()->isVisible());
+    m_program->form1()->BitBtn2Click();
+    QVERIFY(form2->isVisible());
+
+    // The program ends with the first window, the second one still open.
+    QTimer::singleShot(0, m_program->form1(), [this] { m_program->form1()->close(); });
+    QTimer failsafe;
+    failsafe.setSingleShot(true);
+    connect(&failsafe, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    failsafe.start(5000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(failsafe.isActive());
+}
+
+void TestForm1::taskbarName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("installed program") << u"/usr/bin/klaviatura"_s << u"klaviatura"_s;
+    QTest::newRow("capitals after the first") << u"/opt/KlaViaTura"_s << u"Klaviatura"_s;
+    QTest::newRow("from the first dot on") << u"C:/Games/Project1.release.exe"_s << u"Project1"_s;
+    QTest::newRow("dotted directory") << u"/home/pupil/.local/bin/ABC.x"_s << u"Abc"_s;
+    QTest::newRow("Cyrillic name") << u"/usr/bin/КЛАВА"_s << u"Клава"_s;
+}
+
+void TestForm1::taskbarName()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QCOMPARE(::taskbarName(path), name);
+}
+
+QTEST_MAIN(TestForm1)
 #include "tst_form1.moc"

@@ -74,7 +74,8 @@ void TestKeyboardGrid::controlLookup_data()
     QTest::newRow("Label20 is the Ы letter") << Window::Second << u"Label20"_s << u"Ы"_s;
     QTest::newRow("backslash key cap") << Window::First << u"SpeedButton47"_s << u"\\"_s;
     QTest::newRow("dot target") << Window::Second << u"Image20"_s << u"."_s;
-    QTest::newRow("targets are not in the first window") << Window::First << u"Image20"_s << QString();
+    QTest::newRow("targets are not in the first window")
+        << Window::First << u"Image20"_s << QString();
     QTest::newRow("the check button is no key") << Window::First << u"SpeedButton1"_s << QString();
     QTest::newRow("a palette tile is no key") << Window::First << u"Label2"_s << QString();
     QTest::newRow("the message is no key") << Window::Second << u"Label48"_s << QString();

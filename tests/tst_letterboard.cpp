@@ -82,7 +82,8 @@ void TestLetterBoard::check()
     QCOMPARE(letters.isNextEnabled(), false);
 
     QCOMPARE(letters.check(), solved);
-    QCOMPARE(letters.message(), solved ? u"Молодец! Приступай к следущему заданию"_s : u"Подумай еще"_s);
+    QCOMPARE(
+        letters.message(), solved ? u"Молодец! Приступай к следущему заданию"_s : u"Подумай еще"_s);
     QCOMPARE(letters.isNextEnabled(), solved);
 }
 
