@@ -1,18 +1,243 @@
 #include "unit2.h"
 
+#include "shell/controls.h"
 #include "shell/draglayer.h"
 #include "shell/fonts.h"
+#include "shell/picturebox.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QProxyStyle>
+#include <QPushButton>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int paletteTop = 40;
+constexpr int paletteLeft = 128;
+constexpr int palettePitch = 80;
+constexpr int paletteSize = 57;
+
+constexpr int tooltipDelay = 500; // ms the pointer rests on a key before its code shows
+constexpr int tooltipDuration = 2500; // ms the code stays up
+
+// Letters sit in the lower part of their key; a shape is picked up or dropped beside and above.
+constexpr QPoint firstLetterOffset(16, 16);
+constexpr QSize firstLetterSize(25, 38);
+constexpr QPoint letterOffset(8, 16);
+constexpr QSize letterSize(33, 30);
+constexpr QSize tallLetterSize(33, 33);
+constexpr std::u16string_view tallLetters = u"0-+\\ЗХЪЖЭ.";
+
+// Qt's own tooltips wait 700 ms and stay up for seconds depending on the text; a key's code shows
+// sooner and for a fixed time. QApplication asks the style of the widget under the pointer.
+class TargetStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+        QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return tooltipDelay;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QRect keyRect(const Keyboard::Key &key)
+{
+    return {Keyboard::keyLeft(key), Keyboard::keyTop(key, Keyboard::Window::Second),
+        Keyboard::keySize, Keyboard::keySize};
+}
+
+QRect letterRect(const Keyboard::Key &key)
+{
+    const QPoint keyPos = keyRect(key).topLeft();
+    if (key.column == 1)
+        return {keyPos + firstLetterOffset, firstLetterSize};
+    const bool tall = tallLetters.find(key.character) != std::u16string_view::npos;
+    return {keyPos + letterOffset, tall ? tallLetterSize : letterSize};
+}
+
+// The stand-in face draws the breve of "Й" above the box of its line, where a label drawing from
+// its top would cut it off. All letters move down by that much, so that they stay in line.
+int letterOvershoot(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    int overshoot = 0;
+    for (const Keyboard::Key &key : Keyboard::keys)
+        overshoot = std::max(
+            overshoot, -(metrics.ascent() + metrics.tightBoundingRect(Keyboard::text(key)).top()));
+    return overshoot;
+}
+
+// The stand-in face is wider than the one the instruction was laid out for; it is condensed just
+// enough to keep the instruction on its one line at its height.
+QFont condensedToFit(QFont font, const QString &text, int width)
+{
+    for (int stretch = QFont::Unstretched; stretch > QFont::UltraCondensed; --stretch) {
+        font.setStretch(stretch);
+        if (QFontMetrics(font).horizontalAdvance(text.trimmed()) <= width)
+            break;
+    }
+    return font;
+}
+
+} // namespace
 
 TForm2::TForm2(DragLayer &drag, QWidget *parent)
     : FormWindow(parent)
 {
-    Q_UNUSED(drag);
     setObjectName(u"Form2"_s);
     setWindowTitle(u"Задание 2"_s);
     setFont(Fonts::plain(11));
     setFormGeometry({88, 105}, {891, 529});
     // Closing this window only hides it; the program ends with the first window.
     setAttribute(Qt::WA_QuitOnClose, false);
+
+    for (const Shapes::ShapeKind &shape : Shapes::kinds)
+        m_pictures[std::size_t(shape.kind)] = Shapes::bitmap(shape.kind);
+
+    Image1 = new PictureBox(client());
+    Image1->setObjectName(u"Image1"_s);
+    alignToClient(Image1);
+
+    const QString instruction
+        = u"Разнесите на клавиатуру фигуры, для зон \"ответственности\" каждого пальца "_s;
+    const QRect instructionRect(64, 0, 748, 27);
+    label1 = Controls::label(client(), u"label1"_s, instructionRect,
+        condensedToFit(Fonts::rounded(19, QFont::Bold), instruction, instructionRect.width()),
+        Controls::green);
+    label1->setWordWrap(true);
+    label1->setText(instruction);
+
+    createPalette(drag);
+    createKeyCaps();
+    createTargets(drag);
+    createLetters(drag);
+
+    Image11 = new PictureBox(client());
+    Image11->setObjectName(u"Image11"_s);
+    Image11->setGeometry(256, 392, 337, 137);
+    Image11->setStretch(true);
+    Image11->setSeeThrough(true);
+
+    Label48 = Controls::label(
+        client(), u"Label48"_s, {624, 400, 0, 0}, Fonts::plain(24), Controls::red);
+    Controls::fitToText(Label48);
+
+    BitBtn1 = Controls::bitButton(client(), u"BitBtn1"_s, {160, 344, 521, 41}, u"Проверка"_s,
+        Fonts::plain(24, QFont::Bold), Controls::red);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
+}
+
+void TForm2::createPalette(DragLayer &drag)
+{
+    for (const Shapes::ShapeKind &shape : Shapes::kinds) {
+        const int index = int(shape.kind);
+        auto *picture = new PictureBox(client());
+        picture->setObjectName(Shapes::pictureName(shape.kind));
+        picture->setGeometry(
+            paletteLeft + palettePitch * index, paletteTop, paletteSize, paletteSize);
+        picture->setStretch(true);
+        picture->setSeeThrough(true);
+        picture->setPicture(m_pictures[std::size_t(index)]);
+        picture->setCursor(Qt::PointingHandCursor);
+        drag.addSource(picture);
+        m_palette[std::size_t(index)] = picture;
+    }
+}
+
+void TForm2::createKeyCaps()
+{
+    for (const Keyboard::Key &key : Keyboard::keys)
+        Controls::speedButton(client(), Keyboard::name(key.cap), keyRect(key));
+}
+
+void TForm2::createTargets(DragLayer &drag)
+{
+    auto *style = new TargetStyle;
+    style->setParent(this);
+    for (const Keyboard::Key &key : Keyboard::keys) {
+        auto *target = new PictureBox(client());
+        target->setObjectName(Keyboard::name(key.target));
+        target->setGeometry(keyRect(key));
+        target->setStretch(true);
+        target->setSeeThrough(true);
+        target->setCursor(Qt::PointingHandCursor);
+        target->setStyle(style);
+        target->setToolTipDuration(tooltipDuration);
+        drag.addSource(target);
+        drag.addTarget(
+            target,
+            [this](QWidget *sender, QWidget *source) { return Image31DragOver(sender, source); },
+            [this](QWidget *sender, QWidget *source) { Image10DragDrop(sender, source); });
+        m_targets[std::size_t(Keyboard::indexOf(key))] = target;
+    }
+}
+
+void TForm2::createLetters(DragLayer &drag)
+{
+    const QFont font = Fonts::rounded(24, QFont::Bold);
+    const int overshoot = letterOvershoot(font);
+    for (const Keyboard::Key &key : Keyboard::keys) {
+        QLabel *letter = Controls::label(
+            client(), Keyboard::name(key.letter), letterRect(key), font, Controls::navy);
+        letter->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        letter->setContentsMargins(0, overshoot, 0, 0);
+        letter->setText(Keyboard::text(key));
+        letter->setCursor(Qt::PointingHandCursor);
+        drag.addSource(letter);
+        m_letters[std::size_t(Keyboard::indexOf(key))] = letter;
+    }
+}
+
+bool TForm2::Image31DragOver(QWidget *, QWidget *source) const
+{
+    return qobject_cast<PictureBox *>(source) != nullptr;
+}
+
+void TForm2::Image10DragDrop(QWidget *sender, QWidget *source)
+{
+    const auto target = std::find(m_targets.begin(), m_targets.end(), sender);
+    if (target == m_targets.end() || !qobject_cast<PictureBox *>(source))
+        return;
+    const int key = int(target - m_targets.begin());
+    m_board.drop(key, shapeOf(source));
+    showTarget(key);
+}
+
+void TForm2::BitBtn1Click()
+{
+    m_board.check();
+    showMessage();
+}
+
+std::optional<Shapes::Kind> TForm2::shapeOf(const QWidget *picture) const
+{
+    if (const auto shown = std::find(m_palette.begin(), m_palette.end(), picture);
+        shown != m_palette.end())
+        return Shapes::Kind(shown - m_palette.begin());
+    if (const auto target = std::find(m_targets.begin(), m_targets.end(), picture);
+        target != m_targets.end())
+        return m_board.target(int(target - m_targets.begin())).shape;
+    return std::nullopt;
+}
+
+void TForm2::showTarget(int key)
+{
+    const ZoneBoard::Target &state = m_board.target(key);
+    PictureBox *target = m_targets[std::size_t(key)];
+    target->setPicture(state.shape ? m_pictures[std::size_t(*state.shape)] : QImage());
+    target->setToolTip(state.tooltip());
+}
+
+void TForm2::showMessage()
+{
+    Label48->setText(m_board.message());
+    Controls::fitToText(Label48);
 }

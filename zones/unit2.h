@@ -1,14 +1,52 @@
 #pragma once
 
+#include "shapes.h"
 #include "shell/formwindow.h"
+#include "zoneboard.h"
+
+#include <array>
+#include <optional>
 
 class DragLayer;
+class PictureBox;
+class QLabel;
+class QPushButton;
 
-// The second window: the finger-zone task.
+// The second window: the finger-zone task. The pupil drags the shapes of the palette onto the
+// lettered keys, one shape for the finger that types each key, and presses "Проверка".
 class TForm2 : public FormWindow
 {
     Q_OBJECT
 
 public:
     explicit TForm2(DragLayer &drag, QWidget *parent = nullptr);
+
+    const ZoneBoard &board() const { return m_board; }
+
+    // Handlers. The drag handlers serve every target alike.
+    bool Image31DragOver(QWidget *sender, QWidget *source) const;
+    void Image10DragDrop(QWidget *sender, QWidget *source);
+    void BitBtn1Click();
+
+private:
+    void createPalette(DragLayer &drag);
+    void createKeyCaps();
+    void createTargets(DragLayer &drag);
+    void createLetters(DragLayer &drag);
+    // The shape a dragged picture carries: none for an empty target.
+    std::optional<Shapes::Kind> shapeOf(const QWidget *picture) const;
+    void showTarget(int key);
+    void showMessage();
+
+    ZoneBoard m_board;
+    std::array<QImage, Shapes::kindCount> m_pictures; // the shapes' bitmaps, in palette order
+
+    PictureBox *Image1;
+    QLabel *label1;
+    PictureBox *Image11;
+    QLabel *Label48;
+    QPushButton *BitBtn1;
+    std::array<PictureBox *, Shapes::kindCount> m_palette {}; // Image2 to Image9
+    std::array<PictureBox *, Keyboard::keyCount> m_targets {}; // in key order
+    std::array<QLabel *, Keyboard::keyCount> m_letters {}; // in key order
 };
