@@ -41,15 +41,6 @@ QFont slotFont(bool enlarged)
     return Fonts::rounded(enlarged ? droppedFontSize : slotFontSize, QFont::Bold);
 }
 
-// The stand-in face draws some glyphs beyond the box of their line (the breve of "Й" above it, the
-// arm of "У" left of its origin). The margins that move such a glyph in so it shows whole.
-QMargins overshoot(const QFont &font, const QString &text)
-{
-    const QFontMetrics metrics(font);
-    const QRect ink = metrics.tightBoundingRect(text);
-    return {std::max(0, -ink.left()), std::max(0, -(metrics.ascent() + ink.top())), 0, 0};
-}
-
 } // namespace
 
 TForm1::TForm1(DragLayer &drag, QWidget *parent)
@@ -128,7 +119,7 @@ QLabel *TForm1::createTile(int index, DragLayer &drag)
 
     // Some glyphs of the stand-in face are wider than the tile was meant to be: the tile grows to
     // hold its glyph whole.
-    const QMargins margins = overshoot(font, text);
+    const QMargins margins = Controls::overshoot(font, text);
     const int width = std::max(
         tile.width, margins.left() + QFontMetrics(font).tightBoundingRect(text).right() + 1);
 
@@ -195,7 +186,7 @@ void TForm1::showSlot(int key)
     QLabel *label = m_slots[std::size_t(key)];
     const QFont font = slotFont(slot.enlarged);
     label->setFont(font);
-    label->setContentsMargins(0, overshoot(font, slot.caption).top(), 0, 0);
+    label->setContentsMargins(0, Controls::overshoot(font, slot.caption).top(), 0, 0);
     label->setText(slot.caption);
 }
 

@@ -1,17 +1,28 @@
 #include "controls.h"
 
 #include <QFontMetrics>
-#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
+void CaptionLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, foregroundRole()));
+    int flags = int(alignment()) | Qt::TextDontClip;
+    if (wordWrap())
+        flags |= Qt::TextWordWrap;
+    painter.drawText(contentsRect(), flags, text());
+}
+
 namespace Controls {
 
-QLabel *label(
+CaptionLabel *label(
     QWidget *parent, const QString &name, const QRect &geometry, const QFont &font, QColor colour)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new CaptionLabel(parent);
     label->setObjectName(name);
     label->setGeometry(geometry);
     label->setFont(font);
@@ -50,6 +61,13 @@ void setTextColour(QWidget *widget, QColor colour)
     palette.setColor(QPalette::Active, QPalette::ButtonText, colour);
     palette.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
     widget->setPalette(palette);
+}
+
+QMargins overshoot(const QFont &font, const QString &text)
+{
+    const QFontMetrics metrics(font);
+    const QRect ink = metrics.tightBoundingRect(text);
+    return {std::max(0, -ink.left()), std::max(0, -(metrics.ascent() + ink.top())), 0, 0};
 }
 
 void fitToText(QLabel *label)

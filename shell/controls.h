@@ -1,13 +1,27 @@
 #pragma once
 
 #include <QColor>
+#include <QLabel>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
 class QFont;
-class QLabel;
 class QPushButton;
 class QWidget;
+
+// A see-through label whose text is clipped by the label's edges only, not by its line box: the
+// breve of "Й" reaches above the line, and a top margin in the label keeps it whole.
+class CaptionLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
 
 // Small builders for the elements the two windows are made of, so that each window's layout reads
 // as a list of elements with their places, fonts and colours.
@@ -19,7 +33,7 @@ inline constexpr QColor blue {0x00, 0x00, 0xFF};
 inline constexpr QColor green {0x00, 0x80, 0x00};
 
 // A see-through label at a fixed place.
-QLabel *label(
+CaptionLabel *label(
     QWidget *parent, const QString &name, const QRect &geometry, const QFont &font, QColor colour);
 
 // A push button that never takes the keyboard focus: a key cap, or the first window's check button.
@@ -30,6 +44,10 @@ QPushButton *bitButton(QWidget *parent, const QString &name, const QRect &geomet
     const QString &caption, const QFont &font, QColor colour);
 
 void setTextColour(QWidget *widget, QColor colour);
+
+// The margins that bring the whole ink of text inside a label of the given font drawn from its
+// top-left corner (the stand-in face draws some glyphs beyond the box of their line).
+QMargins overshoot(const QFont &font, const QString &text);
 
 // Sizes the label to its text on one line, growing to the right from its left edge; an empty label
 // keeps the size of one space.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -20,6 +21,32 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString praise = u"Молодец! Приступай к следущему заданию"_s;
+
+int inkPixels(const QImage &image)
+{
+    const QRgb ground = image.pixel(image.width() - 1, image.height() - 1);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) != ground ? 1 : 0;
+    return count;
+}
+
+// How many pixels the label's text covers on screen, and how many it would cover with room all
+// around it: the two differ when the label cuts a glyph.
+std::pair<int, int> shownAndWholeInk(QLabel *label)
+{
+    const QImage shown = label->grab().toImage();
+    QImage whole(label->size() + QSize(40, 40), QImage::Format_RGB32);
+    whole.fill(shown.pixel(shown.width() - 1, shown.height() - 1));
+    QPainter painter(&whole);
+    painter.setFont(label->font());
+    painter.setPen(label->palette().color(QPalette::WindowText));
+    painter.drawText(label->contentsRect().translated(20, 20),
+        int(label->alignment()) | Qt::TextDontClip, label->text());
+    painter.end();
+    return {inkPixels(shown), inkPixels(whole)};
+}
 const QString retry = u"Подумай еще"_s;
 
 } // namespace
@@ -170,27 +197,16 @@ void TestForm1::everyCharacterFits()
         QCOMPARE(label->pos(), QPoint(t.left, t.top));
         QCOMPARE(label->height(), Palette::tileHeight);
         QVERIFY(label->width() >= t.width);
-        const QFontMetrics metrics(label->font());
-        const QRect ink = metrics.tightBoundingRect(label->text());
-        const QRect contents = label->contentsRect();
-        QVERIFY2(contents.left() + ink.left() >= 0, qPrintable(label->text()));
-        QVERIFY2(contents.left() + ink.right() < label->width(), qPrintable(label->text()));
-        QVERIFY2(contents.top() + metrics.ascent() + ink.top() >= 0, qPrintable(label->text()));
-        QVERIFY2(contents.top() + metrics.ascent() + ink.bottom() < label->height(),
-            qPrintable(label->text()));
+        const auto [shown, whole] = shownAndWholeInk(label);
+        QVERIFY2(whole > 0 && shown == whole, qPrintable(label->text()));
     }
     // Every character in a slot, in its larger face after a drop.
     for (const Keyboard::Key &key : Keyboard::keys) {
         QLabel *s = slot(key.character);
         m_pointer.drag(Pointer::at(tile(key.character)), Pointer::at(s));
         QCOMPARE(s->font().pixelSize(), 24);
-        const QFontMetrics metrics(s->font());
-        const QRect ink = metrics.tightBoundingRect(s->text());
-        const int left = (s->width() - metrics.horizontalAdvance(s->text())) / 2;
-        QVERIFY2(left + ink.left() >= 0 && left + ink.right() < s->width(), qPrintable(s->text()));
-        const int baseline = s->contentsRect().top() + metrics.ascent();
-        QVERIFY2(baseline + ink.top() >= 0 && baseline + ink.bottom() < s->height(),
-            qPrintable(s->text()));
+        const auto [shown, whole] = shownAndWholeInk(s);
+        QVERIFY2(whole > 0 && shown == whole, qPrintable(s->text()));
     }
 }
 
