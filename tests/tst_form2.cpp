@@ -1,0 +1,772 @@
+#include "letters/palette.h"
+#include "letters/unit1.h"
+#include "pointer.h"
+#include "shell/picturebox.h"
+#include "shell/program.h"
+#include "zones/shapes.h"
+#include "zones/unit2.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTest>
+#include <QToolTip>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+using Shapes::Kind;
+
+Q_DECLARE_METATYPE(Kind)
+
+namespace {
+
+const QString praise = u"Молодец! Ты справился с заданием"_s;
+const QString retry = u"Попробуй еще раз"_s;
+
+// Points of a key, in its own coordinates, that its letter leaves free.
+constexpr QPoint topStrip(24, 4);
+constexpr QPoint leftOfLetter(3, 30);
+constexpr QPoint rightOfLetter(45, 30);
+constexpr QPoint belowShortLetter(24, 47);
+
+const Keyboard::Key &keyOf(char16_t character)
+{
+    for (const Keyboard::Key &key : Keyboard::keys)
+        if (key.character == character)
+            return key;
+    qFatal("no key");
+}
+
+// Whether a point of a key, in key coordinates, is left free by the key's letter, in the words of
+// the layout: the top 16 rows across the key; beside a first key's letter columns 0 to 15 and 41
+// to 48; beside any other letter columns 0 to 7 and 41 to 48; under a 33×30 letter rows 46 to 48.
+bool isFree(const Keyboard::Key &key, QPoint at)
+{
+    if (at.y() <= 15)
+        return true;
+    if (at.x() >= 41)
+        return true;
+    if (key.column == 1)
+        return at.x() <= 15;
+    if (at.x() <= 7)
+        return true;
+    const bool shortLetter
+        = std::u16string_view(u"0-+\\ЗХЪЖЭ.").find(key.character) == std::u16string_view::npos;
+    return shortLetter && at.y() >= 46;
+}
+
+int inkPixels(const QImage &image)
+{
+    const QRgb ground = image.pixel(image.width() - 1, image.height() - 1);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) != ground ? 1 : 0;
+    return count;
+}
+
+// How many pixels the label's text covers on screen, and how many on one line with room all
+// around it: the two differ when the label cuts a glyph or wraps the text.
+std::pair<int, int> shownAndWholeInk(QLabel *label)
+{
+    QImage shown(label->size(), QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    label->render(&shown, {}, {}, QWidget::DrawChildren);
+    QImage whole(label->size() + QSize(400, 40), QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    QPainter painter(&whole);
+    painter.setFont(label->font());
+    painter.setPen(label->palette().color(QPalette::WindowText));
+    painter.drawText(label->contentsRect().translated(20, 20),
+        int(label->alignment()) | Qt::TextDontClip | Qt::TextSingleLine, label->text());
+    painter.end();
+    return {inkPixels(shown), inkPixels(whole)};
+}
+
+} // namespace
+
+class TestForm2 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void whenFirstShown();
+    void layout_data();
+    void layout();
+    void fontsAndColours();
+    void everyTextFits();
+    void lettersCoverTheirTargets();
+    void onlyTheCheckButtonTakesTheFocus();
+
+    void shapeDroppedOnFreeStrip_data();
+    void shapeDroppedOnFreeStrip();
+    void refusedDropsChangeNothing_data();
+    void refusedDropsChangeNothing();
+    void cursorOnPress_data();
+    void cursorOnPress();
+    void keyOntoKey();
+    void keyOntoItself();
+
+    void tooltipDelays();
+    void tooltip_data();
+    void tooltip();
+
+    void solvedByDragging();
+    void checkAnswersEnterAndSpace_data();
+    void checkAnswersEnterAndSpace();
+    void messageScrollBars();
+
+    void letterFillsFirstWindowSlot();
+    void shapesRefusedByFirstWindow();
+    void tilesRefusedHere();
+    void stateSurvivesHideAndShow();
+    void minimisedStaysMinimised();
+
+private:
+    template<typename T = QWidget>
+    T *element(const QString &name) const
+    {
+        T *widget = m_program->form2()->findChild<T *>(name);
+        if (!widget)
+            qFatal("no element %s", qPrintable(name));
+        return widget;
+    }
+    PictureBox *palette(Kind kind) const { return element<PictureBox>(Shapes::pictureName(kind)); }
+    PictureBox *target(char16_t character) const
+    {
+        return element<PictureBox>(Keyboard::name(keyOf(character).target));
+    }
+    QLabel *letter(char16_t character) const
+    {
+        return element<QLabel>(Keyboard::name(keyOf(character).letter));
+    }
+    QLabel *message() const { return element<QLabel>(u"Label48"_s); }
+    QStringList codes() const;
+    void mark(char16_t character, Kind kind);
+    void clickCheck();
+
+    std::unique_ptr<Program> m_program;
+    Pointer m_pointer;
+};
+
+void TestForm2::init()
+{
+    m_program = std::make_unique<Program>();
+    TForm1 *form1 = m_program->form1();
+    QVERIFY(QTest::qWaitForWindowActive(form1));
+    // Out of the second window's way, so that every point of it is the second window's.
+    form1->move(1000, 100);
+    form1->BitBtn2Click();
+    QTRY_COMPARE(QApplication::activeWindow(), m_program->form2());
+}
+
+void TestForm2::cleanup()
+{
+    QToolTip::hideText();
+    m_program.reset();
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+QStringList TestForm2::codes() const
+{
+    QStringList all;
+    for (int key = 0; key < Keyboard::keyCount; ++key)
+        all.append(m_program->form2()->board().target(key).code());
+    return all;
+}
+
+void TestForm2::mark(char16_t character, Kind kind)
+{
+    m_pointer.drag(Pointer::at(palette(kind)), Pointer::at(target(character), topStrip));
+}
+
+void TestForm2::clickCheck()
+{
+    const QPoint check = Pointer::at(element(u"BitBtn1"_s));
+    m_pointer.press(check);
+    m_pointer.release(check);
+}
+
+void TestForm2::whenFirstShown()
+{
+    TForm2 *form2 = m_program->form2();
+    QCOMPARE(form2->windowTitle(), u"Задание 2"_s);
+    QCOMPARE(form2->pos(), QPoint(88, 105));
+    QCOMPARE(form2->size(), QSize(891, 529));
+    QVERIFY(m_program->form1()->isVisible());
+
+    for (const Shapes::ShapeKind &shape : Shapes::kinds) {
+        PictureBox *picture = palette(shape.kind);
+        QCOMPARE(picture->picture(), Shapes::bitmap(shape.kind));
+        QVERIFY(picture->stretch());
+        QVERIFY(picture->isSeeThrough());
+    }
+    for (const Keyboard::Key &key : Keyboard::keys) {
+        PictureBox *t = element<PictureBox>(Keyboard::name(key.target));
+        QVERIFY(t->picture().isNull());
+        QCOMPARE(t->toolTip(), QString());
+        QCOMPARE(element<QLabel>(Keyboard::name(key.letter))->text(), Keyboard::text(key));
+    }
+    QCOMPARE(codes(), QStringList(Keyboard::keyCount, QString()));
+    QCOMPARE(message()->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), element(u"BitBtn1"_s));
+
+    // Where the hands picture goes; its artwork is drawn elsewhere.
+    auto *hands = element<PictureBox>(u"Image11"_s);
+    QVERIFY(hands->stretch());
+    QVERIFY(hands->isSeeThrough());
+}
+
+void TestForm2::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+
+    QTest::newRow("background fills the client area") << u"Image1"_s << QRect(0, 0, 891, 529);
+    QTest::newRow("instruction") << u"label1"_s << QRect(64, 0, 748, 27);
+    QTest::newRow("first palette shape") << u"Image2"_s << QRect(128, 40, 57, 57);
+    QTest::newRow("last palette shape") << u"Image9"_s << QRect(688, 40, 57, 57);
+    QTest::newRow("1 key cap") << u"SpeedButton35"_s << QRect(72, 120, 49, 49);
+    QTest::newRow("1 target over its key cap") << u"Image44"_s << QRect(72, 120, 49, 49);
+    QTest::newRow("1 letter, first of its row") << u"Label42"_s << QRect(88, 136, 25, 38);
+    QTest::newRow("2 letter") << u"Label41"_s << QRect(136, 136, 33, 30);
+    QTest::newRow("0 letter, taller") << u"Label33"_s << QRect(584, 136, 33, 33);
+    QTest::newRow("Й letter, first of its row") << u"Label32"_s << QRect(112, 192, 25, 38);
+    QTest::newRow("Ф letter, first of its row") << u"Label21"_s << QRect(144, 248, 25, 38);
+    QTest::newRow("Э target") << u"Image31"_s << QRect(688, 232, 49, 49);
+    QTest::newRow("Я key cap") << u"SpeedButton2"_s << QRect(152, 288, 49, 49);
+    QTest::newRow("Я target") << u"Image10"_s << QRect(152, 288, 49, 49);
+    QTest::newRow("Я letter, first of its row") << u"Label10"_s << QRect(168, 304, 25, 38);
+    QTest::newRow(". letter, taller") << u"Label19"_s << QRect(664, 304, 33, 33);
+    QTest::newRow("check button") << u"BitBtn1"_s << QRect(160, 344, 521, 41);
+    QTest::newRow("hands picture") << u"Image11"_s << QRect(256, 392, 337, 137);
+}
+
+void TestForm2::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QCOMPARE(element(name)->geometry(), geometry);
+}
+
+void TestForm2::fontsAndColours()
+{
+    auto *instruction = element<QLabel>(u"label1"_s);
+    QCOMPARE(instruction->text(),
+        u"Разнесите на клавиатуру фигуры, для зон \"ответственности\" каждого пальца "_s);
+    QCOMPARE(instruction->font().pixelSize(), 19);
+    QVERIFY(instruction->font().bold());
+    QVERIFY(instruction->wordWrap());
+    QCOMPARE(instruction->palette().color(QPalette::WindowText), QColor(0x00, 0x80, 0x00));
+
+    for (const Keyboard::Key &key : Keyboard::keys) {
+        QLabel *l = element<QLabel>(Keyboard::name(key.letter));
+        QCOMPARE(l->font().pixelSize(), 24);
+        QVERIFY(l->font().bold());
+        QCOMPARE(l->font().family(), instruction->font().family());
+        QCOMPARE(l->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x80));
+        QCOMPARE(l->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+        QVERIFY(!l->autoFillBackground());
+    }
+
+    QCOMPARE(message()->pos(), QPoint(624, 400));
+    QCOMPARE(message()->font().pixelSize(), 24);
+    QVERIFY(!message()->font().bold());
+    QCOMPARE(message()->palette().color(QPalette::WindowText), QColor(0xFF, 0x00, 0x00));
+    QVERIFY(message()->font().family() != instruction->font().family());
+    // While empty, the size of one space.
+    const QFontMetrics metrics(message()->font());
+    QCOMPARE(message()->size(), QSize(metrics.horizontalAdvance(u' '), metrics.height()));
+
+    auto *check = element<QPushButton>(u"BitBtn1"_s);
+    QCOMPARE(check->text(), u"Проверка"_s);
+    QCOMPARE(check->font().pixelSize(), 24);
+    QVERIFY(check->font().bold());
+    QCOMPARE(check->font().family(), message()->font().family());
+    QCOMPARE(check->palette().color(QPalette::ButtonText), QColor(0xFF, 0x00, 0x00));
+}
+
+void TestForm2::everyTextFits()
+{
+    // The instruction on its one line, and every letter whole, the breve of Й included.
+    QList<QLabel *> labels {element<QLabel>(u"label1"_s)};
+    for (const Keyboard::Key &key : Keyboard::keys)
+        labels.append(element<QLabel>(Keyboard::name(key.letter)));
+    for (QLabel *label : std::as_const(labels)) {
+        const auto [shown, whole] = shownAndWholeInk(label);
+        QVERIFY2(whole > 0 && shown == whole, qPrintable(label->text()));
+    }
+
+    clickCheck();
+    const auto [shown, whole] = shownAndWholeInk(message());
+    QVERIFY(whole > 0 && shown == whole);
+}
+
+void TestForm2::lettersCoverTheirTargets()
+{
+    // Every point of a key belongs to its letter or to its target; the key cap is never reached.
+    for (const Keyboard::Key &key : Keyboard::keys) {
+        QWidget *t = element(Keyboard::name(key.target));
+        QWidget *l = element(Keyboard::name(key.letter));
+        for (int y = 0; y < Keyboard::keySize; ++y) {
+            for (int x = 0; x < Keyboard::keySize; ++x) {
+                QWidget *under = QApplication::widgetAt(Pointer::at(t, {x, y}));
+                if (under != (isFree(key, {x, y}) ? t : l))
+                    QFAIL(qPrintable(u"%1 at %2, %3: %4"_s.arg(Keyboard::text(key))
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(under ? under->objectName() : u"nothing"_s)));
+            }
+        }
+    }
+    // A first key's letter reaches into the gap below its key.
+    QCOMPARE(QApplication::widgetAt(Pointer::at(target(u'Й'), {20, 52})), letter(u'Й'));
+}
+
+void TestForm2::onlyTheCheckButtonTakesTheFocus()
+{
+    TForm2 *form2 = m_program->form2();
+    QWidget *check = element(u"BitBtn1"_s);
+    const QList<QWidget *> all = form2->findChildren<QWidget *>();
+    for (QWidget *widget : all)
+        if (widget != check && widget->isVisibleTo(form2))
+            QVERIFY2(widget->focusPolicy() == Qt::NoFocus, qPrintable(widget->objectName()));
+
+    // Clicking around leaves it there; coming back to the window gives it back.
+    mark(u'А', Kind::TriangleLeft);
+    m_pointer.press(Pointer::at(letter(u'А')));
+    m_pointer.release(Pointer::at(letter(u'А')));
+    QCOMPARE(QApplication::focusWidget(), check);
+    m_program->form1()->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), m_program->form1());
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    m_program->form1()->BitBtn2Click();
+    QTRY_COMPARE(QApplication::activeWindow(), form2);
+    QCOMPARE(QApplication::focusWidget(), check);
+}
+
+void TestForm2::shapeDroppedOnFreeStrip_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QChar>("key");
+    QTest::addColumn<QPoint>("at");
+
+    QTest::newRow("deep pink square on the top strip of 3")
+        << Kind::SquareLeft << QChar(u'3') << topStrip;
+    QTest::newRow("orange square left of the letter Д")
+        << Kind::SquareRight << QChar(u'Д') << leftOfLetter;
+    QTest::newRow("orange square right of the letter З")
+        << Kind::SquareRight << QChar(u'З') << rightOfLetter;
+    QTest::newRow("deep pink square below the letter Ч")
+        << Kind::SquareLeft << QChar(u'Ч') << belowShortLetter;
+    QTest::newRow("green circle left of the first letter Ф")
+        << Kind::CircleLeft << QChar(u'Ф') << QPoint(12, 40);
+    QTest::newRow("khaki triangle on the top corner of Т")
+        << Kind::TriangleRight << QChar(u'Т') << QPoint(0, 0);
+    QTest::newRow("light yellow circle on the last pixel of .")
+        << Kind::CircleRight << QChar(u'.') << QPoint(48, 48);
+}
+
+void TestForm2::shapeDroppedOnFreeStrip()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QChar, key);
+    QFETCH(QPoint, at);
+
+    PictureBox *t = target(key.unicode());
+    QWidget *client = m_program->form2()->client();
+    const QRect keyArea = t->geometry();
+    const QImage bare = client->grab(keyArea).toImage();
+    QSignalSpy finished(&m_program->drag(), &DragLayer::dragFinished);
+
+    m_pointer.drag(Pointer::at(palette(kind)), Pointer::at(t, at));
+
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(2).toBool(), true);
+    QCOMPARE(m_program->form2()->board().target(Keyboard::indexOf(keyOf(key.unicode()))).shape,
+        std::optional(kind));
+    QCOMPARE(t->picture(), Shapes::bitmap(kind));
+    QCOMPARE(t->size(), QSize(49, 49));
+    QVERIFY(t->stretch());
+    QVERIFY(t->isSeeThrough());
+    QCOMPARE(palette(kind)->picture(), Shapes::bitmap(kind)); // the palette is never used up
+    QCOMPARE(message()->text(), QString());
+
+    // Drawn over the whole key: the fill reaches the middle of each side of the 49×49 square the
+    // shape's 67×67 bitmap is scaled to; its white ground lets the key cap show through.
+    const QImage marked = client->grab(keyArea).toImage();
+    const QColor fill = Shapes::kind(kind).fill;
+    const auto fillAt = [&](QPoint p) { return marked.pixelColor(p) == fill; };
+    QVERIFY(fillAt({24, 10}));
+    const Shapes::Shape shape = Shapes::kind(kind).shape;
+    if (shape != Shapes::Shape::Triangle) {
+        QVERIFY(fillAt({3, 26}) == (shape == Shapes::Shape::Circle));
+        QVERIFY(fillAt({7, 26}));
+        QVERIFY(fillAt({40, 26}));
+    }
+    QVERIFY(!fillAt({47, 8}));
+    QCOMPARE(marked.pixelColor(47, 1), bare.pixelColor(47, 1));
+    QCOMPARE(marked.pixelColor(1, 47), bare.pixelColor(1, 47));
+    // The letter stays on top.
+    QCOMPARE(QApplication::widgetAt(Pointer::at(t, {24, 30})), letter(key.unicode()));
+}
+
+void TestForm2::refusedDropsChangeNothing_data()
+{
+    QTest::addColumn<QString>("onto");
+    QTest::addColumn<QPoint>("at"); // in the element's own coordinates
+
+    QTest::newRow("released over the letter of a key") << u"Label29"_s << QPoint(16, 10);
+    QTest::newRow("released low on a first key's letter") << u"Label10"_s << QPoint(3, 30);
+    QTest::newRow("another palette shape") << u"Image5"_s << QPoint(28, 28);
+    QTest::newRow("the hands picture") << u"Image11"_s << QPoint(160, 60);
+    QTest::newRow("the background") << u"Image1"_s << QPoint(850, 250);
+    QTest::newRow("between the palette shapes") << u"Image1"_s << QPoint(195, 60);
+    QTest::newRow("the instruction") << u"label1"_s << QPoint(300, 10);
+    QTest::newRow("the message") << u"Label48"_s << QPoint(10, 10);
+    QTest::newRow("the check button") << u"BitBtn1"_s << QPoint(30, 20);
+}
+
+void TestForm2::refusedDropsChangeNothing()
+{
+    QFETCH(QString, onto);
+    QFETCH(QPoint, at);
+
+    clickCheck(); // the message now has a text, which a refused drop must keep
+    mark(u'К', Kind::RhombusLeft);
+    const QStringList before = codes();
+    QWidget *target = element(onto);
+    QCOMPARE(QApplication::widgetAt(Pointer::at(target, at)), target);
+    QSignalSpy finished(&m_program->drag(), &DragLayer::dragFinished);
+
+    m_pointer.drag(Pointer::at(palette(Kind::CircleRight)), Pointer::at(target, at));
+
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(2).toBool(), false);
+    QCOMPARE(codes(), before);
+    QCOMPARE(this->target(u'К')->picture(), Shapes::bitmap(Kind::RhombusLeft));
+    QVERIFY(this->target(u'Я')->picture().isNull());
+    QCOMPARE(message()->text(), retry);
+}
+
+void TestForm2::cursorOnPress_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<int>("cursor");
+    QTest::newRow("a palette shape refuses itself") << u"Image2"_s << int(Qt::ForbiddenCursor);
+    QTest::newRow("a key accepts itself") << u"Image10"_s << int(Qt::DragMoveCursor);
+    QTest::newRow("nothing here accepts a letter") << u"Label10"_s << int(Qt::ForbiddenCursor);
+}
+
+void TestForm2::cursorOnPress()
+{
+    QFETCH(QString, element);
+    QFETCH(int, cursor);
+
+    QWidget *pressed = this->element(element);
+    const QPoint at = Pointer::at(pressed, {2, 2});
+    QCOMPARE(QApplication::widgetAt(at), pressed);
+    m_pointer.press(at);
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(int(QGuiApplication::overrideCursor()->shape()), cursor);
+    m_pointer.release(at);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TestForm2::keyOntoKey()
+{
+    mark(u'Ж', Kind::CircleRight);
+    mark(u'О', Kind::TriangleRight);
+
+    // A marked key copies its shape onto another, replacing what was there.
+    m_pointer.drag(Pointer::at(target(u'Ж'), topStrip), Pointer::at(target(u'О'), rightOfLetter));
+    QCOMPARE(target(u'О')->picture(), Shapes::bitmap(Kind::CircleRight));
+    QCOMPARE(target(u'О')->toolTip(), u"кругп"_s);
+    QCOMPARE(target(u'Ж')->picture(), Shapes::bitmap(Kind::CircleRight));
+    QCOMPARE(target(u'Ж')->toolTip(), u"кругп"_s);
+
+    // An empty key clears the one it is dropped on.
+    m_pointer.drag(Pointer::at(target(u'Р'), topStrip), Pointer::at(target(u'Ж'), leftOfLetter));
+    QVERIFY(target(u'Ж')->picture().isNull());
+    QCOMPARE(target(u'Ж')->toolTip(), QString());
+    const ZoneBoard::Target &cleared
+        = m_program->form2()->board().target(Keyboard::indexOf(keyOf(u'Ж')));
+    QCOMPARE(cleared.code(), QString());
+    QVERIFY(cleared.tooltipOn);
+    QVERIFY(target(u'Р')->picture().isNull());
+    QVERIFY(!m_program->form2()->board().target(Keyboard::indexOf(keyOf(u'Р'))).tooltipOn);
+}
+
+void TestForm2::keyOntoItself()
+{
+    const ZoneBoard &board = m_program->form2()->board();
+    PictureBox *empty = target(u'Ы');
+    m_pointer.press(Pointer::at(empty, topStrip));
+    m_pointer.release(Pointer::at(empty, topStrip));
+    QVERIFY(empty->picture().isNull());
+    QVERIFY(board.target(Keyboard::indexOf(keyOf(u'Ы'))).tooltipOn);
+    QCOMPARE(empty->toolTip(), QString());
+
+    mark(u'В', Kind::RhombusLeft);
+    QSignalSpy finished(&m_program->drag(), &DragLayer::dragFinished);
+    m_pointer.doubleClick(Pointer::at(target(u'В'), topStrip));
+    QCOMPARE(finished.size(), 2);
+    for (const QList<QVariant> &drop : std::as_const(finished)) {
+        QCOMPARE(drop.at(1).value<QWidget *>(), target(u'В'));
+        QCOMPARE(drop.at(2).toBool(), true);
+    }
+    QCOMPARE(target(u'В')->picture(), Shapes::bitmap(Kind::RhombusLeft));
+    QCOMPARE(target(u'В')->toolTip(), u"ромбл"_s);
+}
+
+void TestForm2::tooltipDelays()
+{
+    // A key's code comes up sooner and goes sooner than Qt's own tooltips do.
+    for (const Keyboard::Key &key : Keyboard::keys) {
+        QWidget *t = element(Keyboard::name(key.target));
+        QCOMPARE(t->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, t), 500);
+        QCOMPARE(t->toolTipDuration(), 2500);
+    }
+    // The palette keeps its codes to itself.
+    for (const Shapes::ShapeKind &shape : Shapes::kinds)
+        QCOMPARE(palette(shape.kind)->toolTip(), QString());
+}
+
+void TestForm2::tooltip_data()
+{
+    QTest::addColumn<QString>("prepare"); // what the pupil did before resting the pointer
+    QTest::addColumn<QString>("restOn");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("shown"); // the tooltip's text; empty for none
+
+    QTest::newRow("marked key, on the shape")
+        << u"mark"_s << u"Image35"_s << QPoint(24, 10) << u"ромбл"_s;
+    QTest::newRow("marked key, on the see-through ground beside the letter")
+        << u"mark"_s << u"Image35"_s << QPoint(45, 40) << u"ромбл"_s;
+    QTest::newRow("marked key, over its letter")
+        << u"mark"_s << u"Label29"_s << QPoint(16, 12) << QString();
+    QTest::newRow("key never dropped on") << u""_s << u"Image35"_s << QPoint(24, 10) << QString();
+    QTest::newRow("empty key dropped on itself")
+        << u"self"_s << u"Image35"_s << QPoint(24, 10) << QString();
+    QTest::newRow("marked key cleared by an empty one")
+        << u"clear"_s << u"Image35"_s << QPoint(24, 10) << QString();
+    QTest::newRow("palette shape") << u"mark"_s << u"Image2"_s << QPoint(28, 28) << QString();
+}
+
+void TestForm2::tooltip()
+{
+    QFETCH(QString, prepare);
+    QFETCH(QString, restOn);
+    QFETCH(QPoint, at);
+    QFETCH(QString, shown);
+
+    PictureBox *k = target(u'К');
+    if (prepare == u"mark" || prepare == u"clear")
+        mark(u'К', Kind::RhombusLeft);
+    if (prepare == u"clear")
+        m_pointer.drag(Pointer::at(target(u'В'), topStrip), Pointer::at(k, topStrip));
+    if (prepare == u"self")
+        m_pointer.drag(Pointer::at(k, topStrip), Pointer::at(k, topStrip));
+
+    // Qt asks the widget under the resting pointer for its tooltip; the answer shows, or not.
+    QWidget *rest = element(restOn);
+    QPointer<QWidget> asked;
+    struct Watch : QObject
+    {
+        QPointer<QWidget> *asked;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::ToolTip && !*asked)
+                *asked = qobject_cast<QWidget *>(watched);
+            return false;
+        }
+    } watch;
+    watch.asked = &asked;
+    qApp->installEventFilter(&watch);
+    m_pointer.moveTo(Pointer::at(rest, at) + QPoint(1, 0));
+    m_pointer.moveTo(Pointer::at(rest, at));
+    QVERIFY(!QToolTip::isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(asked, 2000);
+    qApp->removeEventFilter(&watch);
+    QCOMPARE(asked.data(), rest);
+
+    if (shown.isEmpty()) {
+        QVERIFY(!QToolTip::isVisible());
+        return;
+    }
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), shown);
+    // It goes by itself, with the pointer still resting there.
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 4000);
+}
+
+void TestForm2::solvedByDragging()
+{
+    for (const Keyboard::Key &key : Keyboard::keys)
+        mark(key.character, ZoneBoard::expected(key));
+    clickCheck();
+    QCOMPARE(message()->text(), praise);
+    QCOMPARE(message()->pos(), QPoint(624, 400));
+    QCOMPARE(message()->width(), QFontMetrics(message()->font()).horizontalAdvance(praise));
+
+    // The right shape of the wrong hand on one key is not enough.
+    mark(u'К', Kind::RhombusRight);
+    clickCheck();
+    QCOMPARE(message()->text(), retry);
+}
+
+void TestForm2::checkAnswersEnterAndSpace_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TestForm2::checkAnswersEnterAndSpace()
+{
+    QFETCH(int, key);
+    QWindow *window = m_program->form2()->windowHandle();
+    QTest::keyClick(window, Qt::Key(key));
+    QCOMPARE(message()->text(), retry);
+
+    for (const Keyboard::Key &k : Keyboard::keys)
+        mark(k.character, ZoneBoard::expected(k));
+    QTest::keyClick(window, Qt::Key(key));
+    QCOMPARE(message()->text(), praise);
+}
+
+void TestForm2::messageScrollBars()
+{
+    TForm2 *form2 = m_program->form2();
+    QScrollBar *horizontal = form2->horizontalScrollBar();
+    QScrollBar *vertical = form2->verticalScrollBar();
+    QCOMPARE(form2->extent().height(), 529); // the hands picture reaches the bottom exactly
+
+    clickCheck();
+    QCOMPARE(message()->text(), retry);
+    QVERIFY(message()->geometry().right() < 891);
+    QVERIFY(!horizontal->isVisible());
+    QVERIFY(!vertical->isVisible());
+
+    for (const Keyboard::Key &key : Keyboard::keys)
+        mark(key.character, ZoneBoard::expected(key));
+    clickCheck();
+    QCOMPARE(message()->text(), praise);
+    const int reach = 624 + message()->width();
+    QVERIFY(reach > 891);
+    QCOMPARE(form2->extent(), QSize(reach, 529));
+    QTRY_VERIFY(horizontal->isVisible());
+    QTRY_VERIFY(vertical->isVisible());
+    QCOMPARE(horizontal->maximum(), reach - form2->viewport()->width());
+    QCOMPARE(vertical->maximum(), 529 - form2->viewport()->height());
+    horizontal->setValue(horizontal->maximum());
+    QCOMPARE(message()->mapTo(form2->viewport(), QPoint(message()->width(), 0)).x(),
+        form2->viewport()->width());
+
+    mark(u'Я', Kind::CircleRight);
+    clickCheck();
+    QCOMPARE(message()->text(), retry);
+    QTRY_VERIFY(!horizontal->isVisible());
+    QTRY_VERIFY(!vertical->isVisible());
+    QCOMPARE(message()->mapTo(form2, QPoint(0, 0)), QPoint(624, 400));
+}
+
+void TestForm2::letterFillsFirstWindowSlot()
+{
+    auto *slot = m_program->form1()->findChild<QLabel *>(Keyboard::name(keyOf(u'Я').slot));
+    QVERIFY(slot);
+    QCOMPARE(slot->font().pixelSize(), 19);
+
+    m_pointer.drag(Pointer::at(letter(u'Ж')), Pointer::at(slot));
+
+    QCOMPARE(slot->text(), u"Ж"_s);
+    QCOMPARE(slot->font().pixelSize(), 24);
+    QCOMPARE(letter(u'Ж')->text(), u"Ж"_s);
+}
+
+void TestForm2::shapesRefusedByFirstWindow()
+{
+    auto *slot = m_program->form1()->findChild<QLabel *>(Keyboard::name(keyOf(u'Я').slot));
+    QVERIFY(slot);
+    mark(u'Я', Kind::CircleLeft);
+    QSignalSpy finished(&m_program->drag(), &DragLayer::dragFinished);
+
+    m_pointer.drag(Pointer::at(palette(Kind::CircleLeft)), Pointer::at(slot));
+    m_pointer.drag(Pointer::at(target(u'Я'), topStrip), Pointer::at(slot));
+
+    QCOMPARE(finished.size(), 2);
+    for (const QList<QVariant> &drop : std::as_const(finished))
+        QCOMPARE(drop.at(2).toBool(), false);
+    QCOMPARE(slot->text(), QString());
+    QCOMPARE(slot->font().pixelSize(), 19);
+}
+
+void TestForm2::tilesRefusedHere()
+{
+    TForm1 *form1 = m_program->form1();
+    auto *tile = form1->findChild<QLabel *>(Keyboard::name(Palette::tiles.front().name));
+    auto *slot = form1->findChild<QLabel *>(Keyboard::name(keyOf(u'Я').slot));
+    QVERIFY(tile && slot);
+    m_pointer.drag(Pointer::at(tile), Pointer::at(slot));
+    QCOMPARE(slot->text(), tile->text());
+    QSignalSpy finished(&m_program->drag(), &DragLayer::dragFinished);
+
+    m_pointer.drag(Pointer::at(tile), Pointer::at(target(u'А'), topStrip));
+    m_pointer.drag(Pointer::at(slot), Pointer::at(target(u'Я'), leftOfLetter));
+    m_pointer.drag(Pointer::at(tile), Pointer::at(letter(u'А')));
+
+    QCOMPARE(finished.size(), 3);
+    for (const QList<QVariant> &drop : std::as_const(finished))
+        QCOMPARE(drop.at(2).toBool(), false);
+    QCOMPARE(codes(), QStringList(Keyboard::keyCount, QString()));
+    QVERIFY(!m_program->form2()->board().target(Keyboard::indexOf(keyOf(u'А'))).tooltipOn);
+    QCOMPARE(letter(u'А')->text(), u"А"_s);
+}
+
+void TestForm2::stateSurvivesHideAndShow()
+{
+    TForm2 *form2 = m_program->form2();
+    mark(u'Щ', Kind::RhombusRight);
+    mark(u'5', Kind::TriangleLeft);
+    clickCheck();
+    const QStringList before = codes();
+
+    form2->close();
+    QVERIFY(!form2->isVisible());
+    QVERIFY(m_program->form1()->isVisible());
+    m_program->form1()->BitBtn2Click();
+    QTRY_COMPARE(QApplication::activeWindow(), form2);
+
+    QCOMPARE(codes(), before);
+    QCOMPARE(target(u'Щ')->picture(), Shapes::bitmap(Kind::RhombusRight));
+    QCOMPARE(target(u'Щ')->toolTip(), u"ромбп"_s);
+    QCOMPARE(target(u'5')->picture(), Shapes::bitmap(Kind::TriangleLeft));
+    QCOMPARE(message()->text(), retry);
+    QCOMPARE(form2->pos(), QPoint(88, 105));
+    QCOMPARE(QApplication::focusWidget(), element(u"BitBtn1"_s));
+}
+
+void TestForm2::minimisedStaysMinimised()
+{
+    TForm2 *form2 = m_program->form2();
+    form2->showMinimized();
+    QTRY_VERIFY(form2->isMinimized());
+    QVERIFY(!m_program->form1()->isMinimized());
+
+    m_program->form1()->BitBtn2Click();
+    QVERIFY(form2->isVisible());
+    QVERIFY(form2->isMinimized());
+}
+
+QTEST_MAIN(TestForm2)
+#include "tst_form2.moc"
