@@ -1,0 +1,126 @@
+#include "pictures.h"
+
+#include "artwork.h"
+
+#include <QIconEngine>
+#include <QList>
+#include <QPainter>
+#include <QPixmap>
+
+namespace Pictures {
+
+namespace {
+
+using Painting = void (*)(QPainter &);
+
+QImage render(
+    QSize size, qreal devicePixelRatio, QImage::Format format, QColor ground, Painting paint)
+{
+    QImage image(size * devicePixelRatio, format);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(ground);
+    QPainter painter(&image);
+    paint(painter);
+    return image;
+}
+
+// One rendering per device pixel ratio asked for; a program on one screen keeps one.
+template<typename Render>
+QImage cached(QList<QImage> &cache, qreal devicePixelRatio, Render render)
+{
+    for (const QImage &image : std::as_const(cache))
+        if (qFuzzyCompare(image.devicePixelRatio(), devicePixelRatio))
+            return image;
+    cache.append(render());
+    return cache.constLast();
+}
+
+// An icon drawn from its vector painting at whatever size a window, a task bar or a menu asks
+// for. The program shows its icons only where they have no disabled or selected look, so every
+// mode and state looks alike.
+class ArtworkIconEngine : public QIconEngine
+{
+public:
+    ArtworkIconEngine(Painting paint, QSize size)
+        : m_paint(paint)
+        , m_size(size)
+    { }
+
+    QIconEngine *clone() const override { return new ArtworkIconEngine(m_paint, m_size); }
+    QString key() const override { return QStringLiteral("klaviatura-artwork"); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {m_size}; }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
+    {
+        painter->save();
+        painter->translate(rect.topLeft());
+        painter->scale(
+            qreal(rect.width()) / m_size.width(), qreal(rect.height()) / m_size.height());
+        m_paint(*painter);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    // Qt asks for the size in device pixels and the ratio they are to be shown at.
+    QPixmap scaledPixmap(const QSize &pixels, QIcon::Mode, QIcon::State, qreal scale) override
+    {
+        for (const QPixmap &pixmap : std::as_const(m_pixmaps))
+            if (pixmap.size() == pixels && qFuzzyCompare(pixmap.devicePixelRatio(), scale))
+                return pixmap;
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.scale(
+                qreal(pixels.width()) / m_size.width(), qreal(pixels.height()) / m_size.height());
+            m_paint(painter);
+        }
+        image.setDevicePixelRatio(scale);
+        m_pixmaps.append(QPixmap::fromImage(image));
+        return m_pixmaps.constLast();
+    }
+
+private:
+    Painting m_paint;
+    QSize m_size;
+    QList<QPixmap> m_pixmaps;
+};
+
+} // namespace
+
+QImage background(qreal devicePixelRatio)
+{
+    static QList<QImage> cache;
+    return cached(cache, devicePixelRatio, [=] {
+        return render(Artwork::backgroundSize, devicePixelRatio, QImage::Format_RGB32, Qt::white,
+            Artwork::paintBackground);
+    });
+}
+
+QImage hands(qreal devicePixelRatio)
+{
+    static QList<QImage> cache;
+    return cached(cache, devicePixelRatio, [=] {
+        return render(Artwork::handsSize, devicePixelRatio, QImage::Format_RGB32, Qt::white,
+            Artwork::paintHands);
+    });
+}
+
+QIcon windowIcon()
+{
+    return QIcon(new ArtworkIconEngine(Artwork::paintWindowIcon, Artwork::windowIconSize));
+}
+
+QIcon applicationIcon()
+{
+    return QIcon(
+        new ArtworkIconEngine(Artwork::paintApplicationIcon, Artwork::applicationIconSize));
+}
+
+} // namespace Pictures
