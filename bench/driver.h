@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPointF>
+#include <QWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <valgrind/callgrind.h>
+
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+// What the benchmark harnesses share: the clock the script also reads, and a pointer that hands
+// events to Qt where the windowing system does, so that they take the whole path through Qt's
+// dispatch, the widgets' filters and handlers and the repaint that follows.
+namespace Bench {
+
+// CLOCK_MONOTONIC in nanoseconds: the same clock the driving script reads before it starts a
+// harness, so that the two can be subtracted.
+inline long long monotonicNs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
+}
+
+class Pointer
+{
+public:
+    // Presses go to the window under the pointer; while a button is held, moves and the release
+    // go to that window, as under X11's implicit grab.
+    void press(QPoint global)
+    {
+        send(global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    }
+    void moveTo(QPoint global) { send(global, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove); }
+    void release(QPoint global)
+    {
+        send(global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        m_grab = nullptr;
+    }
+
+    void drag(QPoint from, QPoint to)
+    {
+        press(from);
+        for (int step = 1; step <= 3; ++step)
+            moveTo(from + (to - from) * step / 3);
+        release(to);
+    }
+
+    void click(QPoint at)
+    {
+        press(at);
+        release(at);
+    }
+
+private:
+    void send(QPoint global, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type)
+    {
+        QWindow *window = m_grab ? m_grab : QGuiApplication::topLevelAt(global);
+        if (!window)
+            return;
+        if (type == QEvent::MouseButtonPress)
+            m_grab = window;
+        // A second apart, so that no two presses make a double click.
+        m_timestamp += 1000;
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window, m_timestamp, window->mapFromGlobal(QPointF(global)), QPointF(global), buttons,
+            button, type);
+    }
+
+    QWindow *m_grab = nullptr;
+    ulong m_timestamp = 0;
+};
+
+inline QPoint centreOf(const QWidget *widget)
+{
+    return widget->mapToGlobal(widget->rect().center());
+}
+
+// Runs the event loop until the windows are on the screen and everything pending is drawn.
+inline void settle(std::initializer_list<const QWidget *> windows)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (const QWidget *window : windows)
+        while (!(window->windowHandle() && window->windowHandle()->isExposed())
+            && waited.elapsed() < 10'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (int round = 0; round < 20; ++round)
+        QCoreApplication::processEvents();
+}
+
+// Repeats one operation, each followed by the repaint it causes, and prints its cost: wall time
+// per operation, and, under callgrind, only the operations are instrumented so that the
+// instruction count divided by the repetitions is the cost of one.
+inline void measure(const char *what, int repetitions, const std::function<void(int)> &operation)
+{
+    const bool underCallgrind = RUNNING_ON_VALGRIND;
+    const long long start = monotonicNs();
+    CALLGRIND_START_INSTRUMENTATION;
+    for (int i = 0; i < repetitions; ++i) {
+        operation(i);
+        QCoreApplication::processEvents();
+    }
+    CALLGRIND_STOP_INSTRUMENTATION;
+    const long long elapsed = monotonicNs() - start;
+    std::printf("%s repetitions=%d ns_each=%lld valgrind=%d\n", what, repetitions,
+        elapsed / repetitions, underCallgrind ? 1 : 0);
+    std::fflush(stdout);
+}
+
+} // namespace Bench
