@@ -2,6 +2,7 @@
 
 #include <QChildEvent>
 #include <QEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -15,6 +16,10 @@ FormWindow::FormWindow(QWidget *parent)
     // The window itself holds the keyboard focus when no element can; it never scrolls by keys.
     setFocusPolicy(Qt::NoFocus);
     viewport()->setFocusPolicy(Qt::NoFocus);
+    // Qt's scroll bars offer a menu of English commands on the right button; the pupil's
+    // windows speak Russian only, and the bars do all they need with the left button.
+    horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+    verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
 
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setBackgroundRole(QPalette::Button);

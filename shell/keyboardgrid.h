@@ -126,6 +126,15 @@ inline QLatin1StringView name(std::string_view control)
     return QLatin1StringView(control.data(), qsizetype(control.size()));
 }
 
+// The key that carries the character, or nullptr.
+constexpr const Key *keyForCharacter(char16_t character)
+{
+    for (const Key &key : keys)
+        if (key.character == character)
+            return &key;
+    return nullptr;
+}
+
 // The key a control of the given window is bound to, or nullptr for a control that sits on no key.
 const Key *keyForControl(Window window, QAnyStringView controlName);
 
