@@ -1,6 +1,7 @@
 #include "unit1.h"
 
 #include "palette.h"
+#include "pictures/pictures.h"
 #include "shell/controls.h"
 #include "shell/draglayer.h"
 #include "shell/fonts.h"
@@ -54,6 +55,7 @@ TForm1::TForm1(DragLayer &drag, QWidget *parent)
     Image1 = new PictureBox(client());
     Image1->setObjectName(u"Image1"_s);
     alignToClient(Image1);
+    Image1->setPicture(Pictures::background(devicePixelRatioF()));
 
     createKeyCaps();
 

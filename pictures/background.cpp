@@ -32,31 +32,29 @@ struct Ornament
 };
 
 // The letters and digits keep to the margins that both windows leave free: the left and right
-// strips beside the keyboard, the corners and the bottom beside the hands and the buttons. Some
-// run off the edge, as if the picture were cut from a larger sheet.
+// strips beside the keyboard, the corners and the bottom beside the hands and the buttons. They
+// stay whole within the smaller of the two client areas, 890×516.
 // clang-format off
 constexpr std::array ornaments = {
     // top corners
     Ornament{u'А', {33, 30},   54, -10, Glass::pink},
     Ornament{u'Д', {858, 34},  56,  10, Glass::violet},
     // left edge, top to bottom
-    Ornament{u'Г', {6, 112},   44,  14, Glass::yellow},
     Ornament{u'5', {30, 192},  54,   8, Glass::blue},
     Ornament{u'Б', {34, 266},  58,  -8, Glass::green},
     Ornament{u'Ж', {40, 346},  56,  10, Glass::orange},
     Ornament{u'3', {58, 428},  60, -12, Glass::violet},
-    Ornament{u'Я', {92, 500},  62,   8, Glass::yellow},
-    Ornament{u'1', {16, 512},  50, -14, Glass::pink},
+    Ornament{u'Я', {96, 486},  56,   8, Glass::yellow},
+    Ornament{u'1', {24, 484},  46, -14, Glass::pink},
     // right edge, top to bottom
     Ornament{u'2', {852, 118}, 58,  -8, Glass::yellow},
     Ornament{u'Ф', {850, 202}, 62,   6, Glass::blue},
     Ornament{u'9', {846, 288}, 56, -10, Glass::pink},
     Ornament{u'Ш', {848, 364}, 56,   8, Glass::green},
-    Ornament{u'7', {888, 446}, 46,  14, Glass::orange},
+    Ornament{u'7', {858, 444}, 44,  14, Glass::orange},
     // bottom, between the texts and the buttons
     Ornament{u'Щ', {640, 482}, 54,  -6, Glass::orange},
-    Ornament{u'8', {714, 500}, 48,  10, Glass::blue},
-    Ornament{u'Ю', {824, 526}, 44,  -8, Glass::violet},
+    Ornament{u'8', {712, 488}, 44,  10, Glass::blue},
 };
 // clang-format on
 

@@ -1,13 +1,23 @@
 #include "program.h"
 
 #include "letters/unit1.h"
+#include "pictures/pictures.h"
 #include "zones/unit2.h"
+
+#include <QGuiApplication>
+
+using namespace Qt::StringLiterals;
 
 Program::Program()
     : m_form1(std::make_unique<TForm1>(m_drag))
 {
+    QGuiApplication::setWindowIcon(Pictures::applicationIcon());
+    // Lets the desktop find the entry, and so the icon, that belong to the program's windows.
+    QGuiApplication::setDesktopFileName(u"io.github.klaviatura.klaviatura"_s);
+    m_form1->setWindowIcon(Pictures::windowIcon());
     m_form1->show();
     m_form2 = new TForm2(m_drag, m_form1.get());
+    m_form2->setWindowIcon(Pictures::windowIcon());
     m_form1->setNextTask(m_form2);
 }
 

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void sizes_data();
     void sizes();
     void backgroundLeavesTheMiddleToTheWindows();
+    void backgroundKeepsItsLettersWhole();
     void backgroundIsQuickToDraw();
     void handsShowTheShapesAsThePaletteDoes_data();
     void handsShowTheShapesAsThePaletteDoes();
@@ -114,6 +115,20 @@ void TestPictures::backgroundLeavesTheMiddleToTheWindows()
     };
     for (const Edge &edge : edges)
         QVERIFY2(countColourful(background, edge.strip) > 200, edge.name);
+}
+
+void TestPictures::backgroundKeepsItsLettersWhole()
+{
+    // Both windows cut the picture at their client areas, the first at 890×516, the second at
+    // 891×529: no letter may lose a piece there, nor at the picture's own edges.
+    const QImage background = Pictures::background();
+    const QRect shown(0, 0, 890, 516);
+    QCOMPARE(
+        countColourful(background, QRect(shown.right() - 1, 0, 898 - shown.right() + 1, 535)), 0);
+    QCOMPARE(
+        countColourful(background, QRect(0, shown.bottom() - 1, 898, 535 - shown.bottom() + 1)), 0);
+    QCOMPARE(countColourful(background, QRect(0, 0, 2, 535)), 0);
+    QCOMPARE(countColourful(background, QRect(0, 0, 898, 2)), 0);
 }
 
 void TestPictures::backgroundIsQuickToDraw()

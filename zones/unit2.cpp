@@ -1,5 +1,6 @@
 #include "unit2.h"
 
+#include "pictures/pictures.h"
 #include "shell/controls.h"
 #include "shell/draglayer.h"
 #include "shell/fonts.h"
@@ -105,6 +106,7 @@ TForm2::TForm2(DragLayer &drag, QWidget *parent)
     Image1 = new PictureBox(client());
     Image1->setObjectName(u"Image1"_s);
     alignToClient(Image1);
+    Image1->setPicture(Pictures::background(devicePixelRatioF()));
 
     const QString instruction
         = u"Разнесите на клавиатуру фигуры, для зон \"ответственности\" каждого пальца "_s;
@@ -125,6 +127,7 @@ TForm2::TForm2(DragLayer &drag, QWidget *parent)
     Image11->setGeometry(256, 392, 337, 137);
     Image11->setStretch(true);
     Image11->setSeeThrough(true);
+    Image11->setPicture(Pictures::hands(devicePixelRatioF()));
 
     Label48 = Controls::label(
         client(), u"Label48"_s, {624, 400, 0, 0}, Fonts::plain(24), Controls::red);
