@@ -84,10 +84,12 @@ void paintWash(QPainter &painter)
 // rim and a faint shadow on the wash.
 void paintOrnament(QPainter &painter, const QFont &face, const Ornament &ornament)
 {
-    QFont font = face;
-    font.setPixelSize(ornament.size);
-    QPainterPath glyph;
-    glyph.addText(0, 0, font, QString(QChar(ornament.character)));
+    // Every letter's outline comes from the face at one size and is scaled to its own: each size
+    // asked of the font would cost a font engine of its own.
+    QPainterPath outline;
+    outline.addText(0, 0, face, QString(QChar(ornament.character)));
+    const qreal scale = qreal(ornament.size) / face.pixelSize();
+    QPainterPath glyph = QTransform::fromScale(scale, scale).map(outline);
     const QRectF box = glyph.boundingRect();
     glyph.translate(-box.center());
 
@@ -130,6 +132,8 @@ void paintBackground(QPainter &painter)
     QFont face(QStringLiteral("Comfortaa"));
     face.setStyleHint(QFont::SansSerif);
     face.setWeight(QFont::Bold);
+    face.setPixelSize(64);
+    face.setHintingPreference(QFont::PreferNoHinting);
     for (const Ornament &ornament : ornaments)
         paintOrnament(painter, face, ornament);
     painter.restore();

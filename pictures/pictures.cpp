@@ -49,7 +49,17 @@ public:
     QIconEngine *clone() const override { return new ArtworkIconEngine(m_paint, m_size); }
     QString key() const override { return QStringLiteral("klaviatura-artwork"); }
 
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {m_size}; }
+    // Its own size and the common smaller ones, each drawn afresh: a window manager that takes
+    // every size offered, as X11 ones do, then shrinks none of them into a blur.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int side : {16, 24, 32, 48})
+            if (side < m_size.width())
+                sizes.append(QSize(side, side));
+        sizes.append(m_size);
+        return sizes;
+    }
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
