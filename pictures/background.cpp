@@ -52,9 +52,9 @@ constexpr std::array ornaments = {
     Ornament{u'9', {846, 288}, 56, -10, Glass::pink},
     Ornament{u'Ш', {848, 364}, 56,   8, Glass::green},
     Ornament{u'7', {858, 444}, 44,  14, Glass::orange},
-    // bottom, between the texts and the buttons
-    Ornament{u'Щ', {640, 482}, 54,  -6, Glass::orange},
-    Ornament{u'8', {712, 488}, 44,  10, Glass::blue},
+    // bottom, between the first window's message at its longest and "Далее"
+    Ornament{u'Щ', {674, 488}, 44,  -6, Glass::orange},
+    Ornament{u'8', {727, 492}, 36,  10, Glass::blue},
 };
 // clang-format on
 

@@ -80,9 +80,16 @@ int letterOvershoot(const QFont &font)
 // enough to keep the instruction on its one line at its height.
 QFont condensedToFit(QFont font, const QString &text, int width)
 {
-    for (int stretch = QFont::Unstretched; stretch > QFont::UltraCondensed; --stretch) {
+    const QString line = text.trimmed();
+    const int natural = QFontMetrics(font).horizontalAdvance(line);
+    if (natural <= width)
+        return font;
+    // Widths scale with the stretch nearly in proportion; each face is costly to load, so start
+    // from the proportional guess rather than walk down from full width.
+    for (int stretch = QFont::Unstretched * width / natural; stretch > QFont::UltraCondensed;
+         --stretch) {
         font.setStretch(stretch);
-        if (QFontMetrics(font).horizontalAdvance(text.trimmed()) <= width)
+        if (QFontMetrics(font).horizontalAdvance(line) <= width)
             break;
     }
     return font;
