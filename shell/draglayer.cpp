@@ -40,6 +40,12 @@ void DragLayer::addTarget(QWidget *target, DragOverHandler dragOver, DragDropHan
 bool DragLayer::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // A finger drags as the mouse does, through the mouse events Qt makes of a touch; only when the
+    // system takes the touch away does Qt still make a release of it, which must drop nothing.
+    if (type == QEvent::TouchCancel) {
+        cancel();
+        return false;
+    }
     // Another program took the mouse and the keyboard.
     if (type == QEvent::ApplicationDeactivate
         || (type == QEvent::ApplicationStateChange
@@ -97,8 +103,12 @@ bool DragLayer::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ContextMenu:
         return isDragging();
     case QEvent::Hide:
+    case QEvent::WindowStateChange:
         // A drag cannot go on once the source's window is gone from the screen.
-        if (isDragging() && (m_source.isNull() || watched == m_source->window()))
+        if (isDragging()
+            && (m_source.isNull()
+                || (watched == m_source->window()
+                    && (type == QEvent::Hide || m_source->window()->isMinimized()))))
             cancel();
         return false;
     default:

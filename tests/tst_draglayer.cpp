@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <qpa/qwindowsysteminterface.h>
@@ -95,9 +96,12 @@ private Q_SLOTS:
     void rightButtonDrops();
     void endsWithNoEffect_data();
     void endsWithNoEffect();
+    void screenChangeMidDrag();
     void doubleClickDropsTwice();
     void otherWidgetsGetNothingDuringDrag();
     void pressOnNonSourceIsLeftAlone();
+    void fingerDrags_data();
+    void fingerDrags();
 };
 
 void TestDragLayer::cleanup()
@@ -239,6 +243,8 @@ void TestDragLayer::endsWithNoEffect_data()
     QTest::newRow("another program activated") << u"deactivate"_s;
     QTest::newRow("button released outside the program") << u"lost release"_s;
     QTest::newRow("source's window hidden") << u"hide"_s;
+    QTest::newRow("source's window minimised") << u"minimise"_s;
+    QTest::newRow("window under the pointer hidden") << u"hide target"_s;
     QTest::newRow("source destroyed") << u"destroy"_s;
 }
 
@@ -272,6 +278,11 @@ void TestDragLayer::endsWithNoEffect()
         QApplication::sendEvent(f.sides[0].source, &move);
     } else if (how == u"hide") {
         f.sides[0].window->hide();
+    } else if (how == u"minimise") {
+        f.sides[0].window->showMinimized();
+    } else if (how == u"hide target") {
+        f.sides[1].window->hide();
+        pointer.release(target); // where the window was, nothing of the program is left
     } else if (how == u"destroy") {
         delete f.sides[0].source;
     }
@@ -282,6 +293,33 @@ void TestDragLayer::endsWithNoEffect()
     QCOMPARE(finished.at(0).at(2).toBool(), false);
     pointer.release(target);
     QCOMPARE(f.drops.size(), 0);
+}
+
+void TestDragLayer::screenChangeMidDrag()
+{
+    DragLayer drag;
+    Fixture f(drag);
+    QVERIFY(f.shown());
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect full = screen->geometry();
+
+    Pointer pointer;
+    const QPoint target = Pointer::at(f.sides[1].target);
+    pointer.press(Pointer::at(f.sides[0].source));
+    pointer.moveTo(target);
+    QWindowSystemInterface::handleScreenGeometryChange(
+        screen, QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 800));
+    QCoreApplication::processEvents();
+    QCOMPARE(screen->geometry(), QRect(0, 0, 1280, 800));
+    pointer.moveTo(target + QPoint(1, 1));
+    pointer.release(target + QPoint(1, 1));
+    QWindowSystemInterface::handleScreenGeometryChange(screen, full, full);
+    QCoreApplication::processEvents();
+
+    // The windows stay where they are, so the drop lands where the finger or mouse let go.
+    QVERIFY(!drag.isDragging());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(f.drops.size(), 1);
 }
 
 void TestDragLayer::doubleClickDropsTwice()
@@ -334,6 +372,53 @@ void TestDragLayer::pressOnNonSourceIsLeftAlone()
     pointer.release(Pointer::at(f.sides[0].button));
     QCOMPARE(clicked.size(), 1);
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TestDragLayer::fingerDrags_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("lifted over a target") << u"lift"_s << true;
+    QTest::newRow("lifted over a button") << u"lift elsewhere"_s << false;
+    QTest::newRow("cancelled by the system") << u"cancel"_s << false;
+}
+
+void TestDragLayer::fingerDrags()
+{
+    QFETCH(QString, ending);
+    QFETCH(bool, dropped);
+
+    DragLayer drag;
+    Fixture f(drag);
+    QVERIFY(f.shown());
+    static QPointingDevice *screen = QTest::createTouchDevice();
+    QWindow *window = f.sides[0].window->windowHandle();
+    const auto local
+        = [window](QWidget *widget) { return window->mapFromGlobal(Pointer::at(widget)); };
+    QSignalSpy finished(&drag, &DragLayer::dragFinished);
+
+    QTest::touchEvent(window, screen).press(0, local(f.sides[0].source));
+    QVERIFY(drag.isDragging());
+    QTest::touchEvent(window, screen).move(0, local(f.sides[1].target) + QPoint(0, -3));
+    QCOMPARE(drag.candidate(), f.sides[1].target);
+    QTest::touchEvent(window, screen).move(0, local(f.sides[1].target));
+    if (ending == u"lift")
+        QTest::touchEvent(window, screen).release(0, local(f.sides[1].target));
+    else if (ending == u"lift elsewhere")
+        QTest::touchEvent(window, screen).release(0, local(f.sides[0].button));
+    else
+        QWindowSystemInterface::handleTouchCancelEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window, screen);
+
+    QVERIFY(!drag.isDragging());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(f.drops.size(), dropped ? 1 : 0);
+
+    // The next touch starts afresh.
+    QTest::touchEvent(window, screen).press(1, local(f.sides[0].source));
+    QTest::touchEvent(window, screen).release(1, local(f.sides[0].source));
+    QCOMPARE(f.drops.size(), dropped ? 2 : 1);
 }
 
 QTEST_MAIN(TestDragLayer)

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void slotOntoItself();
     void slotOntoSlot();
     void escapeWhileOverSlot();
+    void fingerDragsTileOntoSlot();
 
     void untouchedBoardFails();
     void solvedByDraggingOpensTheNextTask();
@@ -378,6 +379,23 @@ void TestForm1::escapeWhileOverSlot()
     m_pointer.release(Pointer::at(target));
     QCOMPARE(target->text(), QString());
     QCOMPARE(target->font().pixelSize(), 19);
+}
+
+void TestForm1::fingerDragsTileOntoSlot()
+{
+    static QPointingDevice *screen = QTest::createTouchDevice();
+    QWindow *window = m_program->form1()->windowHandle();
+    const auto local
+        = [window](QWidget *widget) { return window->mapFromGlobal(Pointer::at(widget)); };
+
+    QTest::touchEvent(window, screen).press(0, local(tile(u'Ю')));
+    QTest::touchEvent(window, screen).move(0, local(slot(u'Б')));
+    QTest::touchEvent(window, screen).move(0, local(slot(u'Ю')));
+    QTest::touchEvent(window, screen).release(0, local(slot(u'Ю')));
+
+    QCOMPARE(slot(u'Ю')->text(), u"Ю"_s);
+    QCOMPARE(slot(u'Б')->text(), QString());
+    QCOMPARE(slot(u'Ю')->font().pixelSize(), 24);
 }
 
 void TestForm1::untouchedBoardFails()

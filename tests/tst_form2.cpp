@@ -131,6 +131,7 @@ private Q_SLOTS:
     void tilesRefusedHere();
     void stateSurvivesHideAndShow();
     void minimisedStaysMinimised();
+    void fingerDrags();
 
 private:
     template<typename T = QWidget>
@@ -766,6 +767,30 @@ void TestForm2::minimisedStaysMinimised()
     m_program->form1()->BitBtn2Click();
     QVERIFY(form2->isVisible());
     QVERIFY(form2->isMinimized());
+}
+
+// A finger on a touch screen drags as the mouse does: a shape onto a key, then a letter across to
+// a slot of the first window, the touch held by the window it began in.
+void TestForm2::fingerDrags()
+{
+    static QPointingDevice *screen = QTest::createTouchDevice();
+    QWindow *window = m_program->form2()->windowHandle();
+    const auto local = [window](QWidget *widget, QPoint at = QPoint(-1, -1)) {
+        return window->mapFromGlobal(Pointer::at(widget, at));
+    };
+
+    QTest::touchEvent(window, screen).press(0, local(palette(Kind::SquareRight)));
+    QTest::touchEvent(window, screen).move(0, local(target(u'0'), topStrip));
+    QTest::touchEvent(window, screen).release(0, local(target(u'0'), topStrip));
+    QCOMPARE(m_program->form2()->board().target(Keyboard::indexOf(keyOf(u'0'))).shape,
+        Kind::SquareRight);
+
+    auto *slot = m_program->form1()->findChild<QLabel *>(Keyboard::name(keyOf(u'Я').slot));
+    QTest::touchEvent(window, screen).press(1, local(letter(u'Ж')));
+    QTest::touchEvent(window, screen).move(1, local(slot));
+    QTest::touchEvent(window, screen).release(1, local(slot));
+    QCOMPARE(slot->text(), u"Ж"_s);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 QTEST_MAIN(TestForm2)
