@@ -55,7 +55,7 @@ TForm1::TForm1(DragLayer &drag, QWidget *parent)
     Image1 = new PictureBox(client());
     Image1->setObjectName(u"Image1"_s);
     alignToClient(Image1);
-    Image1->setPicture(Pictures::background(devicePixelRatioF()));
+    Image1->setSource(&Pictures::background);
 
     createKeyCaps();
 

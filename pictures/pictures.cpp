@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <array>
+
 namespace Pictures {
 
 namespace {
@@ -120,6 +122,13 @@ QImage hands(qreal devicePixelRatio)
         return render(Artwork::handsSize, devicePixelRatio, QImage::Format_RGB32, Qt::white,
             Artwork::paintHands);
     });
+}
+
+QImage shape(Shapes::Kind kind, qreal devicePixelRatio)
+{
+    static std::array<QList<QImage>, Shapes::kindCount> caches;
+    return cached(caches[std::size_t(kind)], devicePixelRatio,
+        [=] { return Shapes::bitmap(kind, devicePixelRatio); });
 }
 
 QIcon windowIcon()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zones/shapes.h"
+
 #include <QIcon>
 #include <QImage>
 
@@ -14,6 +16,10 @@ QImage background(qreal devicePixelRatio = 1.0);
 // 337×153 on white, meant to be shown see-through and scaled to 337×137: two hands and above
 // their fingertips the shapes of the finger-zone task.
 QImage hands(qreal devicePixelRatio = 1.0);
+
+// The kind's picture of the finger-zone task, as Shapes::bitmap draws it: the palette and every
+// key marked with the kind show this one image for each ratio.
+QImage shape(Shapes::Kind kind, qreal devicePixelRatio = 1.0);
 
 // A blue book with a fountain pen and a bookmark ribbon; 64×64, drawn at any size asked for.
 QIcon windowIcon();

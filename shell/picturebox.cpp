@@ -1,15 +1,35 @@
 #include "picturebox.h"
 
+#include <QEvent>
 #include <QPainter>
+
+namespace {
+
+// Qt tells every widget of a window that has come to another screen, whose ratio may be the same;
+// from Qt 6.6 on it also tells them when their screen changes its ratio.
+bool mayChangeRatio(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 PictureBox::PictureBox(QWidget *parent)
     : QWidget(parent)
 { }
 
-void PictureBox::setPicture(const QImage &picture)
+void PictureBox::setSource(Source source)
 {
-    m_picture = picture;
-    prepare();
+    m_source = std::move(source);
+    fetch();
 }
 
 void PictureBox::setStretch(bool stretch)
@@ -25,6 +45,20 @@ void PictureBox::setSeeThrough(bool seeThrough)
     if (m_seeThrough == seeThrough)
         return;
     m_seeThrough = seeThrough;
+    prepare();
+}
+
+bool PictureBox::event(QEvent *event)
+{
+    if (mayChangeRatio(event->type()) && m_source
+        && !qFuzzyCompare(m_picture.devicePixelRatio(), devicePixelRatioF()))
+        fetch();
+    return QWidget::event(event);
+}
+
+void PictureBox::fetch()
+{
+    m_picture = m_source ? m_source(devicePixelRatioF()) : QImage();
     prepare();
 }
 

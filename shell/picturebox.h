@@ -4,18 +4,30 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
+
 // A picture on a window: drawn at its own size from the top-left corner, or scaled to the box
 // (stretch). A see-through picture lets whatever lies beneath show wherever it has the colour of
 // its bottom-left pixel.
+//
+// The box does not hold a bitmap of its own making: it asks its source for the picture rendered
+// at the device pixel ratio of the screen it is on, and asks again when it comes to a screen of
+// another ratio, so that the picture is never drawn from fewer pixels than the screen shows.
 class PictureBox : public QWidget
 {
     Q_OBJECT
 
 public:
+    // Renders the picture for a device pixel ratio: an image with that ratio set, at least as many
+    // pixels as its size in logical pixels times the ratio. Called once when set and once for each
+    // change of the box's ratio; a source whose pictures are costly keeps them for each ratio.
+    using Source = std::function<QImage(qreal devicePixelRatio)>;
+
     explicit PictureBox(QWidget *parent = nullptr);
 
-    // A null image empties the box.
-    void setPicture(const QImage &picture);
+    // An empty source empties the box.
+    void setSource(Source source);
+    // The source's picture for the ratio the box is shown at; null while the box is empty.
     const QImage &picture() const { return m_picture; }
 
     void setStretch(bool stretch);
@@ -25,11 +37,14 @@ public:
     bool isSeeThrough() const { return m_seeThrough; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void fetch();
     void prepare();
 
+    Source m_source;
     QImage m_picture;
     QPixmap m_shown; // m_picture with its see-through colour cleared
     bool m_stretch = false;

@@ -49,6 +49,11 @@ public:
     }
 };
 
+PictureBox::Source shapePicture(Shapes::Kind kind)
+{
+    return [kind](qreal devicePixelRatio) { return Pictures::shape(kind, devicePixelRatio); };
+}
+
 QRect keyRect(const Keyboard::Key &key)
 {
     return {Keyboard::keyLeft(key), Keyboard::keyTop(key, Keyboard::Window::Second),
@@ -107,13 +112,10 @@ TForm2::TForm2(DragLayer &drag, QWidget *parent)
     // Closing this window only hides it; the program ends with the first window.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    for (const Shapes::ShapeKind &shape : Shapes::kinds)
-        m_pictures[std::size_t(shape.kind)] = Shapes::bitmap(shape.kind);
-
     Image1 = new PictureBox(client());
     Image1->setObjectName(u"Image1"_s);
     alignToClient(Image1);
-    Image1->setPicture(Pictures::background(devicePixelRatioF()));
+    Image1->setSource(&Pictures::background);
 
     const QString instruction
         = u"Разнесите на клавиатуру фигуры, для зон \"ответственности\" каждого пальца "_s;
@@ -134,7 +136,7 @@ TForm2::TForm2(DragLayer &drag, QWidget *parent)
     Image11->setGeometry(256, 392, 337, 137);
     Image11->setStretch(true);
     Image11->setSeeThrough(true);
-    Image11->setPicture(Pictures::hands(devicePixelRatioF()));
+    Image11->setSource(&Pictures::hands);
 
     Label48 = Controls::label(
         client(), u"Label48"_s, {624, 400, 0, 0}, Fonts::plain(24), Controls::red);
@@ -155,7 +157,7 @@ void TForm2::createPalette(DragLayer &drag)
             paletteLeft + palettePitch * index, paletteTop, paletteSize, paletteSize);
         picture->setStretch(true);
         picture->setSeeThrough(true);
-        picture->setPicture(m_pictures[std::size_t(index)]);
+        picture->setSource(shapePicture(shape.kind));
         picture->setCursor(Qt::PointingHandCursor);
         drag.addSource(picture);
         m_palette[std::size_t(index)] = picture;
@@ -242,7 +244,7 @@ void TForm2::showTarget(int key)
 {
     const ZoneBoard::Target &state = m_board.target(key);
     PictureBox *target = m_targets[std::size_t(key)];
-    target->setPicture(state.shape ? m_pictures[std::size_t(*state.shape)] : QImage());
+    target->setSource(state.shape ? shapePicture(*state.shape) : PictureBox::Source());
     target->setToolTip(state.tooltip());
 }
 

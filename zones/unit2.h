@@ -39,7 +39,6 @@ private:
     void showMessage();
 
     ZoneBoard m_board;
-    std::array<QImage, Shapes::kindCount> m_pictures; // the shapes' bitmaps, in palette order
 
     PictureBox *Image1;
     QLabel *label1;
