@@ -11,6 +11,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -41,6 +45,36 @@ QFont slotFont(bool enlarged)
 {
     return Fonts::rounded(enlarged ? droppedFontSize : slotFontSize, QFont::Bold);
 }
+
+// What a screen reader says of the window's elements. A slot is named by its key's place, never by
+// the key's character: that character is the answer the pupil is to find.
+namespace Spoken {
+
+constexpr std::array<std::u16string_view, Keyboard::rowCount> rows
+    = {u"первый ряд", u"второй ряд", u"третий ряд", u"четвёртый ряд"};
+constexpr std::array<std::u16string_view, 13> places
+    = {u"первая", u"вторая", u"третья", u"четвёртая", u"пятая", u"шестая", u"седьмая", u"восьмая",
+        u"девятая", u"десятая", u"одиннадцатая", u"двенадцатая", u"тринадцатая"};
+static_assert(std::all_of(Keyboard::keys.begin(), Keyboard::keys.end(),
+                  [](const Keyboard::Key &key) { return key.column <= int(places.size()); }),
+    "every key's place in its row has a name");
+
+const QString message = u"итог проверки"_s;
+
+QString slotName(const Keyboard::Key &key)
+{
+    return u"%1, %2 клавиша"_s.arg(QStringView(rows[std::size_t(key.row - 1)]),
+        QStringView(places[std::size_t(key.column - 1)]));
+}
+
+QString slotContents(const QString &caption)
+{
+    if (caption.isEmpty())
+        return u"пусто"_s;
+    return caption.size() == 1 ? Controls::spokenCharacter(caption.front()) : caption;
+}
+
+} // namespace Spoken
 
 } // namespace
 
@@ -97,6 +131,7 @@ void TForm1::createLabels(DragLayer &drag)
             Label94 = Controls::label(
                 client(), name, {136, 464, 0, 0}, Fonts::rounded(21), Controls::blue);
             Controls::fitToText(Label94);
+            Label94->setAccessibleDescription(Spoken::message);
             continue;
         }
         if (const Keyboard::Key *key = Keyboard::keyForControl(Keyboard::Window::First, name)) {
@@ -129,6 +164,7 @@ QLabel *TForm1::createTile(int index, DragLayer &drag)
         {tile.left, tile.top, width, Palette::tileHeight}, font, Controls::navy);
     label->setContentsMargins(margins);
     label->setText(text);
+    label->setAccessibleName(Controls::spokenCharacter(tile.character));
     label->setCursor(Qt::PointingHandCursor);
     drag.addSource(label);
     return label;
@@ -146,6 +182,8 @@ QLabel *TForm1::createSlot(int index, DragLayer &drag)
     QLabel *slot = Controls::label(
         client(), Keyboard::name(key.slot), geometry, slotFont(false), Controls::navy);
     slot->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    slot->setAccessibleName(Spoken::slotName(key));
+    slot->setAccessibleDescription(Spoken::slotContents(QString()));
     slot->setCursor(Qt::PointingHandCursor);
     drag.addSource(slot);
     drag.addTarget(
@@ -190,11 +228,11 @@ void TForm1::showSlot(int key)
     label->setFont(font);
     label->setContentsMargins(0, Controls::overshoot(font, slot.caption).top(), 0, 0);
     label->setText(slot.caption);
+    label->setAccessibleDescription(Spoken::slotContents(slot.caption));
 }
 
 void TForm1::showMessage()
 {
-    Label94->setText(m_board.message());
-    Controls::fitToText(Label94);
+    Controls::showMessage(Label94, m_board.message());
     BitBtn2->setEnabled(m_board.isNextEnabled());
 }

@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
@@ -75,6 +76,42 @@ void fitToText(QLabel *label)
     const QFontMetrics metrics(label->font());
     const QString text = label->text().isEmpty() ? u" "_s : label->text();
     label->resize(metrics.horizontalAdvance(text), metrics.height());
+}
+
+void showMessage(QLabel *label, const QString &text)
+{
+    const bool repeated = label->text() == text;
+    label->setText(text);
+    fitToText(label);
+    if (repeated) {
+        QAccessibleEvent event(label, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+QString spokenCharacter(QChar character)
+{
+    if (character.isLetter())
+        return u"буква "_s + character;
+    if (character.isDigit())
+        return u"цифра "_s + character;
+    return keyWord(character);
+}
+
+QString keyWord(QChar character)
+{
+    switch (character.unicode()) {
+    case u'-':
+        return u"минус"_s;
+    case u'+':
+        return u"плюс"_s;
+    case u'.':
+        return u"точка"_s;
+    case u'\\':
+        return u"обратная косая черта"_s;
+    default:
+        return character;
+    }
 }
 
 } // namespace Controls

@@ -53,4 +53,14 @@ QMargins overshoot(const QFont &font, const QString &text);
 // keeps the size of one space.
 void fitToText(QLabel *label);
 
+// Writes a check's verdict into a message label, sized to it. Screen readers hear of every verdict,
+// one that repeats the label's text too: a label tells them of a text that changed only.
+void showMessage(QLabel *label, const QString &text);
+
+// How a screen reader names a character of the keyboard: "буква А", "цифра 1", "точка".
+QString spokenCharacter(QChar character);
+
+// The word a key is called by: its letter or digit itself, or the name of its sign ("точка").
+QString keyWord(QChar character);
+
 } // namespace Controls

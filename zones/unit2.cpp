@@ -54,6 +54,62 @@ PictureBox::Source shapePicture(Shapes::Kind kind)
     return [kind](qreal devicePixelRatio) { return Pictures::shape(kind, devicePixelRatio); };
 }
 
+// What a screen reader says of the window's elements. A target says which finger its shape marks,
+// never whether that finger is the key's own: that is the answer the pupil is to find.
+namespace Spoken {
+
+const QString message = u"итог проверки"_s;
+const QString hands = u"рисунок рук"_s;
+const QString handsDescription = u"на каждом пальце нарисована его фигура"_s;
+
+QString finger(Shapes::Kind kind)
+{
+    const Shapes::ShapeKind &shape = Shapes::kind(kind);
+    QString finger;
+    switch (shape.finger) {
+    case Shapes::Finger::Index:
+        finger = u"указательный палец"_s;
+        break;
+    case Shapes::Finger::Middle:
+        finger = u"средний палец"_s;
+        break;
+    case Shapes::Finger::Ring:
+        finger = u"безымянный палец"_s;
+        break;
+    case Shapes::Finger::Little:
+        finger = u"мизинец"_s;
+        break;
+    }
+    return finger + (shape.hand == Shapes::Hand::Left ? u" левой руки"_s : u" правой руки"_s);
+}
+
+QString shape(Shapes::Kind kind)
+{
+    switch (Shapes::kind(kind).shape) {
+    case Shapes::Shape::Rhombus:
+        return u"ромб"_s;
+    case Shapes::Shape::Circle:
+        return u"круг"_s;
+    case Shapes::Shape::Square:
+        return u"квадрат"_s;
+    case Shapes::Shape::Triangle:
+        return u"треугольник"_s;
+    }
+    return {};
+}
+
+QString targetName(const Keyboard::Key &key)
+{
+    return u"клавиша "_s + Controls::keyWord(key.character);
+}
+
+QString targetContents(std::optional<Shapes::Kind> kind)
+{
+    return kind ? finger(*kind) : u"нет фигуры"_s;
+}
+
+} // namespace Spoken
+
 QRect keyRect(const Keyboard::Key &key)
 {
     return {Keyboard::keyLeft(key), Keyboard::keyTop(key, Keyboard::Window::Second),
@@ -136,11 +192,14 @@ TForm2::TForm2(DragLayer &drag, QWidget *parent)
     Image11->setGeometry(256, 392, 337, 137);
     Image11->setStretch(true);
     Image11->setSeeThrough(true);
+    Image11->setAccessibleName(Spoken::hands);
+    Image11->setAccessibleDescription(Spoken::handsDescription);
     Image11->setSource(&Pictures::hands);
 
     Label48 = Controls::label(
         client(), u"Label48"_s, {624, 400, 0, 0}, Fonts::plain(24), Controls::red);
     Controls::fitToText(Label48);
+    Label48->setAccessibleDescription(Spoken::message);
 
     BitBtn1 = Controls::bitButton(client(), u"BitBtn1"_s, {160, 344, 521, 41}, u"Проверка"_s,
         Fonts::plain(24, QFont::Bold), Controls::red);
@@ -158,6 +217,8 @@ void TForm2::createPalette(DragLayer &drag)
         picture->setStretch(true);
         picture->setSeeThrough(true);
         picture->setSource(shapePicture(shape.kind));
+        picture->setAccessibleName(Spoken::finger(shape.kind));
+        picture->setAccessibleDescription(Spoken::shape(shape.kind));
         picture->setCursor(Qt::PointingHandCursor);
         drag.addSource(picture);
         m_palette[std::size_t(index)] = picture;
@@ -180,6 +241,8 @@ void TForm2::createTargets(DragLayer &drag)
         target->setGeometry(keyRect(key));
         target->setStretch(true);
         target->setSeeThrough(true);
+        target->setAccessibleName(Spoken::targetName(key));
+        target->setAccessibleDescription(Spoken::targetContents(std::nullopt));
         target->setCursor(Qt::PointingHandCursor);
         target->setStyle(style);
         target->setToolTipDuration(tooltipDuration);
@@ -202,6 +265,7 @@ void TForm2::createLetters(DragLayer &drag)
         letter->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         letter->setContentsMargins(0, overshoot, 0, 0);
         letter->setText(Keyboard::text(key));
+        letter->setAccessibleName(Controls::spokenCharacter(key.character));
         letter->setCursor(Qt::PointingHandCursor);
         drag.addSource(letter);
         m_letters[std::size_t(Keyboard::indexOf(key))] = letter;
@@ -246,10 +310,10 @@ void TForm2::showTarget(int key)
     PictureBox *target = m_targets[std::size_t(key)];
     target->setSource(state.shape ? shapePicture(*state.shape) : PictureBox::Source());
     target->setToolTip(state.tooltip());
+    target->setAccessibleDescription(Spoken::targetContents(state.shape));
 }
 
 void TForm2::showMessage()
 {
-    Label48->setText(m_board.message());
-    Controls::fitToText(Label48);
+    Controls::showMessage(Label48, m_board.message());
 }

@@ -1,0 +1,444 @@
+#include "letters/palette.h"
+#include "letters/unit1.h"
+#include "pointer.h"
+#include "shell/program.h"
+#include "zones/shapes.h"
+#include "zones/unit2.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+using Shapes::Kind;
+
+Q_DECLARE_METATYPE(Kind)
+
+namespace {
+
+const QString firstRetry = u"Подумай еще"_s;
+const QString firstPraise = u"Молодец! Приступай к следущему заданию"_s;
+const QString secondRetry = u"Попробуй еще раз"_s;
+const QString messageDescription = u"итог проверки"_s;
+
+// A point of a target, in its own coordinates, that its letter leaves free.
+constexpr QPoint topStrip(24, 4);
+
+const Keyboard::Key &keyOf(char16_t character)
+{
+    for (const Keyboard::Key &key : Keyboard::keys)
+        if (key.character == character)
+            return key;
+    qFatal("no key");
+}
+
+// The notifications the program sends to the platform's accessibility, as the platform would
+// receive them.
+struct Notification
+{
+    const QObject *object; // compared only, never followed
+    QAccessible::Event type;
+};
+QList<Notification> notifications;
+
+void record(QAccessibleEvent *event)
+{
+    notifications.append({event->object(), event->type()});
+}
+
+qsizetype notified(const QObject *object, QAccessible::Event type)
+{
+    return std::count_if(notifications.begin(), notifications.end(),
+        [&](const Notification &n) { return n.object == object && n.type == type; });
+}
+
+QAccessibleInterface *accessible(QObject *object)
+{
+    QAccessibleInterface *interface = QAccessible::queryAccessibleInterface(object);
+    if (!interface)
+        qFatal("no accessible interface for %s", qPrintable(object->objectName()));
+    return interface;
+}
+
+QString spokenName(QObject *object)
+{
+    return accessible(object)->text(QAccessible::Name);
+}
+
+QString spokenDescription(QObject *object)
+{
+    return accessible(object)->text(QAccessible::Description);
+}
+
+// Walks the window's accessible tree as an assistive tool does, from the window down.
+QAccessibleInterface *findInTree(
+    QAccessibleInterface *root, const std::function<bool(QAccessibleInterface *)> &matches)
+{
+    if (matches(root))
+        return root;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (QAccessibleInterface *child = root->child(i))
+            if (QAccessibleInterface *found = findInTree(child, matches))
+                return found;
+    return nullptr;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void firstWindow_data();
+    void firstWindow();
+    void secondWindow_data();
+    void secondWindow();
+    void everyKeyNamedApart();
+    void buttonsByCaptionAndState();
+
+    void slotSaysWhatItHolds();
+    void firstMessageAfterEveryCheck();
+    void targetSaysItsFingerOnly_data();
+    void targetSaysItsFingerOnly();
+    void secondMessageAfterCheck();
+
+private:
+    QWidget *element(QWidget *window, const QString &name) const
+    {
+        auto *widget = window->findChild<QWidget *>(name);
+        if (!widget)
+            qFatal("no element %s", qPrintable(name));
+        return widget;
+    }
+    QWidget *first(const QString &name) const { return element(m_program->form1(), name); }
+    QWidget *second(const QString &name) const { return element(m_program->form2(), name); }
+    QWidget *slot(char16_t character) const { return first(Keyboard::name(keyOf(character).slot)); }
+    QWidget *target(char16_t character) const
+    {
+        return second(Keyboard::name(keyOf(character).target));
+    }
+    QWidget *tile(char16_t character) const;
+    QAccessibleInterface *message(QWidget *window) const;
+    void showSecondWindow();
+    // Presses a button the way a screen reader does: through its accessible press action, which
+    // clicks it a moment later, as a press with the pointer would.
+    void press(QWidget *button) const;
+
+    std::unique_ptr<Program> m_program;
+    Pointer m_pointer;
+};
+
+void TestAccessibility::initTestCase()
+{
+    // As an assistive tool would, once it is running; the notifications come here instead.
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+    QAccessible::installUpdateHandler(record);
+    QVERIFY(QAccessible::isActive());
+}
+
+void TestAccessibility::cleanupTestCase()
+{
+    QAccessible::installUpdateHandler(nullptr);
+}
+
+void TestAccessibility::init()
+{
+    m_program = std::make_unique<Program>();
+    QVERIFY(QTest::qWaitForWindowExposed(m_program->form1()));
+    m_program->form2()->move(1000, 100);
+    notifications.clear();
+}
+
+void TestAccessibility::cleanup()
+{
+    m_program.reset();
+    notifications.clear();
+}
+
+QWidget *TestAccessibility::tile(char16_t character) const
+{
+    for (const Palette::Tile &t : Palette::tiles)
+        if (t.character == character)
+            return first(Keyboard::name(t.name));
+    qFatal("no tile");
+}
+
+QAccessibleInterface *TestAccessibility::message(QWidget *window) const
+{
+    QAccessibleInterface *found = findInTree(accessible(window), [](QAccessibleInterface *i) {
+        return i->text(QAccessible::Description) == messageDescription;
+    });
+    if (!found)
+        qFatal("no message in %s", qPrintable(window->objectName()));
+    return found;
+}
+
+void TestAccessibility::showSecondWindow()
+{
+    TForm1 *form1 = m_program->form1();
+    form1->move(1000, 100);
+    form1->BitBtn2Click();
+    QTRY_COMPARE(QApplication::activeWindow(), m_program->form2());
+    notifications.clear();
+}
+
+void TestAccessibility::press(QWidget *button) const
+{
+    QAccessibleActionInterface *actions = accessible(button)->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+}
+
+void TestAccessibility::firstWindow_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("tile А") << u"Label2"_s << QAccessible::StaticText << u"буква А"_s << QString();
+    QTest::newRow("tile Й") << u"Label32"_s << QAccessible::StaticText << u"буква Й"_s << QString();
+    QTest::newRow("tile 1") << u"Label80"_s << QAccessible::StaticText << u"цифра 1"_s << QString();
+    QTest::newRow("tile -") << u"Label90"_s << QAccessible::StaticText << u"минус"_s << QString();
+    QTest::newRow("tile .") << u"Label91"_s << QAccessible::StaticText << u"точка"_s << QString();
+    QTest::newRow("tile +") << u"Label92"_s << QAccessible::StaticText << u"плюс"_s << QString();
+    QTest::newRow("tile \\") << u"Label93"_s << QAccessible::StaticText << u"обратная косая черта"_s
+                             << QString();
+    QTest::newRow("slot of 1") << u"Label67"_s << QAccessible::StaticText
+                               << u"первый ряд, первая клавиша"_s << u"пусто"_s;
+    QTest::newRow("slot of \\") << u"Label79"_s << QAccessible::StaticText
+                                << u"первый ряд, тринадцатая клавиша"_s << u"пусто"_s;
+    QTest::newRow("slot of А") << u"Label23"_s << QAccessible::StaticText
+                               << u"третий ряд, четвёртая клавиша"_s << u"пусто"_s;
+    QTest::newRow("slot of .") << u"Label19"_s << QAccessible::StaticText
+                               << u"четвёртый ряд, десятая клавиша"_s << u"пусто"_s;
+    QTest::newRow("empty message")
+        << u"Label94"_s << QAccessible::StaticText << QString() << messageDescription;
+    QTest::newRow("instruction")
+        << u"label1"_s << QAccessible::StaticText
+        << u"Нанесите на рисунок клавиатуры русские буквы, цифры, знаки препинания, знаки \"+\", "
+           u"\"-\", \"\\\", \".\""_s
+        << QString();
+    QTest::newRow("check button") << u"SpeedButton1"_s << QAccessible::Button << u"Проверка"_s
+                                  << QString();
+    QTest::newRow("next button") << u"BitBtn2"_s << QAccessible::Button << u"Далее"_s << QString();
+}
+
+void TestAccessibility::firstWindow()
+{
+    QFETCH(QString, element);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+
+    QAccessibleInterface *interface = accessible(first(element));
+    QCOMPARE(interface->role(), role);
+    QCOMPARE(interface->text(QAccessible::Name), name);
+    QCOMPARE(interface->text(QAccessible::Description), description);
+}
+
+void TestAccessibility::secondWindow_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+
+    // The palette in its order: one shape for each finger.
+    QTest::newRow("middle rhombus") << u"Image2"_s << u"средний палец левой руки"_s << u"ромб"_s;
+    QTest::newRow("little circle") << u"Image3"_s << u"мизинец левой руки"_s << u"круг"_s;
+    QTest::newRow("ring square") << u"Image4"_s << u"безымянный палец левой руки"_s << u"квадрат"_s;
+    QTest::newRow("index triangle")
+        << u"Image5"_s << u"указательный палец левой руки"_s << u"треугольник"_s;
+    QTest::newRow("right middle rhombus")
+        << u"Image6"_s << u"средний палец правой руки"_s << u"ромб"_s;
+    QTest::newRow("right little circle") << u"Image7"_s << u"мизинец правой руки"_s << u"круг"_s;
+    QTest::newRow("right ring square")
+        << u"Image8"_s << u"безымянный палец правой руки"_s << u"квадрат"_s;
+    QTest::newRow("right index triangle")
+        << u"Image9"_s << u"указательный палец правой руки"_s << u"треугольник"_s;
+
+    QTest::newRow("target А") << u"Image24"_s << u"клавиша А"_s << u"нет фигуры"_s;
+    QTest::newRow("target 1") << u"Image44"_s << u"клавиша 1"_s << u"нет фигуры"_s;
+    QTest::newRow("target -") << u"Image54"_s << u"клавиша минус"_s << u"нет фигуры"_s;
+    QTest::newRow("target \\") << u"Image56"_s << u"клавиша обратная косая черта"_s
+                               << u"нет фигуры"_s;
+    QTest::newRow("target .") << u"Image20"_s << u"клавиша точка"_s << u"нет фигуры"_s;
+    QTest::newRow("letter А") << u"Label8"_s << u"буква А"_s << QString();
+    QTest::newRow("letter +") << u"Label46"_s << u"плюс"_s << QString();
+    QTest::newRow("hands") << u"Image11"_s << u"рисунок рук"_s
+                           << u"на каждом пальце нарисована его фигура"_s;
+    QTest::newRow("empty message") << u"Label48"_s << QString() << messageDescription;
+    QTest::newRow("check button") << u"BitBtn1"_s << u"Проверка"_s << QString();
+}
+
+void TestAccessibility::secondWindow()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+
+    QCOMPARE(spokenName(second(element)), name);
+    QCOMPARE(spokenDescription(second(element)), description);
+}
+
+void TestAccessibility::everyKeyNamedApart()
+{
+    QSet<QString> tiles, slots, targets, letters;
+    for (const Keyboard::Key &key : Keyboard::keys) {
+        const QString slotName = spokenName(slot(key.character));
+        // The slot's place says nothing of its answer: no character, no word of one.
+        QCOMPARE(slotName.contains(key.character), false);
+        QCOMPARE(slotName.contains(spokenName(tile(key.character))), false);
+        tiles.insert(spokenName(tile(key.character)));
+        slots.insert(slotName);
+        targets.insert(spokenName(target(key.character)));
+        letters.insert(spokenName(second(Keyboard::name(key.letter))));
+        // A letter of the second window is named as the tile of its character.
+        QCOMPARE(spokenName(second(Keyboard::name(key.letter))), spokenName(tile(key.character)));
+    }
+    QCOMPARE(tiles.size(), Keyboard::keyCount);
+    QCOMPARE(slots.size(), Keyboard::keyCount);
+    QCOMPARE(targets.size(), Keyboard::keyCount);
+    QCOMPARE(letters.size(), Keyboard::keyCount);
+    QVERIFY(!tiles.contains(QString()));
+    QVERIFY(!slots.contains(QString()));
+    QVERIFY(!targets.contains(QString()));
+}
+
+void TestAccessibility::buttonsByCaptionAndState()
+{
+    QAccessibleInterface *check = accessible(first(u"SpeedButton1"_s));
+    QAccessibleInterface *next = accessible(first(u"BitBtn2"_s));
+    QCOMPARE(check->state().disabled, false);
+    QCOMPARE(check->state().focusable, false);
+    QCOMPARE(next->state().disabled, true);
+    QCOMPARE(next->state().focusable, true);
+
+    // The board solved through the windows' drop handler, checked by the accessible press.
+    TForm1 *form1 = m_program->form1();
+    for (const Keyboard::Key &key : Keyboard::keys)
+        form1->Label3DragDrop(slot(key.character), tile(key.character));
+    press(first(u"SpeedButton1"_s));
+    QTRY_COMPARE(spokenName(first(u"Label94"_s)), firstPraise);
+    QCOMPARE(next->state().disabled, false);
+    QCOMPARE(notified(first(u"BitBtn2"_s), QAccessible::StateChanged), 1);
+    QCOMPARE(next->text(QAccessible::Name), u"Далее"_s);
+
+    showSecondWindow();
+    QAccessibleInterface *check2 = accessible(second(u"BitBtn1"_s));
+    QCOMPARE(check2->state().focusable, true);
+    QCOMPARE(check2->state().focused, true);
+    QCOMPARE(check2->state().disabled, false);
+}
+
+void TestAccessibility::slotSaysWhatItHolds()
+{
+    QWidget *slotOfYa = slot(u'Я');
+    m_pointer.drag(Pointer::at(tile(u'Ч')), Pointer::at(slotOfYa));
+    QCOMPARE(qobject_cast<QLabel *>(slotOfYa)->text(), u"Ч"_s);
+    QCOMPARE(spokenDescription(slotOfYa), u"буква Ч"_s);
+    QCOMPARE(spokenName(slotOfYa), u"четвёртый ряд, первая клавиша"_s);
+    QCOMPARE(notified(slotOfYa, QAccessible::DescriptionChanged), 1);
+
+    QWidget *slotOfDot = slot(u'.');
+    m_pointer.drag(Pointer::at(tile(u'.')), Pointer::at(slotOfDot));
+    QCOMPARE(spokenDescription(slotOfDot), u"точка"_s);
+
+    // An empty slot dropped on a filled one empties it.
+    notifications.clear();
+    m_pointer.drag(Pointer::at(slot(u'1')), Pointer::at(slotOfYa));
+    QCOMPARE(spokenDescription(slotOfYa), u"пусто"_s);
+    QCOMPARE(notified(slotOfYa, QAccessible::DescriptionChanged), 1);
+}
+
+void TestAccessibility::firstMessageAfterEveryCheck()
+{
+    QAccessibleInterface *shown = message(m_program->form1());
+    QCOMPARE(shown->object(), first(u"Label94"_s));
+    QCOMPARE(shown->text(QAccessible::Name), QString());
+
+    const QPoint check = Pointer::at(first(u"SpeedButton1"_s));
+    m_pointer.press(check);
+    m_pointer.release(check);
+    QCOMPARE(shown->text(QAccessible::Name), firstRetry);
+    QCOMPARE(notified(shown->object(), QAccessible::NameChanged), 1);
+
+    // The same verdict once more is news to a pupil who cannot see that the text stayed.
+    m_pointer.press(check);
+    m_pointer.release(check);
+    QCOMPARE(shown->text(QAccessible::Name), firstRetry);
+    QCOMPARE(notified(shown->object(), QAccessible::NameChanged), 2);
+}
+
+void TestAccessibility::targetSaysItsFingerOnly_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QChar>("key");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("left little finger on its own Ф")
+        << Kind::CircleLeft << QChar(u'Ф') << u"мизинец левой руки"_s;
+    QTest::newRow("left little finger on П, not its own")
+        << Kind::CircleLeft << QChar(u'П') << u"мизинец левой руки"_s;
+    QTest::newRow("right shape, wrong hand, on К")
+        << Kind::RhombusRight << QChar(u'К') << u"средний палец правой руки"_s;
+    QTest::newRow("left middle finger on its own К")
+        << Kind::RhombusLeft << QChar(u'К') << u"средний палец левой руки"_s;
+}
+
+void TestAccessibility::targetSaysItsFingerOnly()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QChar, key);
+    QFETCH(QString, description);
+
+    showSecondWindow();
+    QWidget *marked = target(key.unicode());
+    const QString before = spokenName(marked);
+    m_pointer.drag(Pointer::at(second(Shapes::pictureName(kind))), Pointer::at(marked, topStrip));
+    QCOMPARE(m_program->form2()->board().target(Keyboard::indexOf(keyOf(key.unicode()))).shape,
+        std::optional(kind));
+    QCOMPARE(spokenDescription(marked), description);
+    QCOMPARE(spokenName(marked), before);
+    QCOMPARE(notified(marked, QAccessible::DescriptionChanged), 1);
+
+    // An empty key dragged onto the marked one clears it.
+    m_pointer.drag(Pointer::at(target(u'1'), topStrip), Pointer::at(marked, topStrip));
+    QCOMPARE(spokenDescription(marked), u"нет фигуры"_s);
+}
+
+void TestAccessibility::secondMessageAfterCheck()
+{
+    showSecondWindow();
+    QAccessibleInterface *shown = message(m_program->form2());
+    QCOMPARE(shown->object(), second(u"Label48"_s));
+    QCOMPARE(shown->text(QAccessible::Name), QString());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(shown->text(QAccessible::Name), secondRetry);
+    QCOMPARE(notified(shown->object(), QAccessible::NameChanged), 1);
+
+    press(second(u"BitBtn1"_s));
+    QTRY_COMPARE(notified(shown->object(), QAccessible::NameChanged), 2);
+    QCOMPARE(shown->text(QAccessible::Name), secondRetry);
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
