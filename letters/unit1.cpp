@@ -157,8 +157,8 @@ QLabel *TForm1::createTile(int index, DragLayer &drag)
     // Some glyphs of the stand-in face are wider than the tile was meant to be: the tile grows to
     // hold its glyph whole.
     const QMargins margins = Controls::overshoot(font, text);
-    const int width = std::max(
-        tile.width, margins.left() + QFontMetrics(font).tightBoundingRect(text).right() + 1);
+    const int width = std::max(tile.width,
+        margins.left() + QFontMetrics(font).boundingRect(QChar(tile.character)).right() + 1);
 
     QLabel *label = Controls::label(client(), Keyboard::name(tile.name),
         {tile.left, tile.top, width, Palette::tileHeight}, font, Controls::navy);

@@ -67,7 +67,9 @@ void setTextColour(QWidget *widget, QColor colour)
 QMargins overshoot(const QFont &font, const QString &text)
 {
     const QFontMetrics metrics(font);
-    const QRect ink = metrics.tightBoundingRect(text);
+    // A single character's ink box comes straight from its glyph, without laying out a line.
+    const QRect ink
+        = text.size() == 1 ? metrics.boundingRect(text.at(0)) : metrics.tightBoundingRect(text);
     return {std::max(0, -ink.left()), std::max(0, -(metrics.ascent() + ink.top())), 0, 0};
 }
 

@@ -133,7 +133,7 @@ int letterOvershoot(const QFont &font)
     int overshoot = 0;
     for (const Keyboard::Key &key : Keyboard::keys)
         overshoot = std::max(
-            overshoot, -(metrics.ascent() + metrics.tightBoundingRect(Keyboard::text(key)).top()));
+            overshoot, -(metrics.ascent() + metrics.boundingRect(QChar(key.character)).top()));
     return overshoot;
 }
 
