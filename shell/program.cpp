@@ -5,6 +5,7 @@
 #include "zones/unit2.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 
 using namespace Qt::StringLiterals;
 
@@ -14,10 +15,12 @@ Program::Program()
     QGuiApplication::setWindowIcon(Pictures::applicationIcon());
     // Lets the desktop find the entry, and so the icon, that belong to the program's windows.
     QGuiApplication::setDesktopFileName(u"io.github.klaviatura.klaviatura"_s);
-    m_form1->setWindowIcon(Pictures::windowIcon());
+    // One icon for both windows, so each of its sizes is drawn once.
+    const QIcon windowIcon = Pictures::windowIcon();
+    m_form1->setWindowIcon(windowIcon);
     m_form1->show();
     m_form2 = new TForm2(m_drag, m_form1.get());
-    m_form2->setWindowIcon(Pictures::windowIcon());
+    m_form2->setWindowIcon(windowIcon);
     m_form1->setNextTask(m_form2);
 }
 
