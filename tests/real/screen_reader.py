@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Reads the first window's message after a check the way a screen reader does: through AT-SPI.
 
-Starts a private D-Bus session bus, the AT-SPI bus launcher on it (which brings up the
-accessibility bus and its registry), Xvfb on a free display and openbox, then the built program
-with Qt's AT-SPI bridge switched on. Listens on the accessibility bus for changes of accessible
+Starts Xvfb on a free display and openbox, a private D-Bus session bus, the AT-SPI bus launcher on
+it (which brings up the accessibility bus and its registry), then the built program with Qt's
+AT-SPI bridge switched on. Listens on the accessibility bus for changes of accessible
 names, as a screen reader does, finds the first window and its message in the program's accessible
 tree, presses "Проверка" with the X pointer and waits for the message to be announced and read as
 "Подумай еще"; then once more, since the same verdict again must be announced again.
