@@ -1,6 +1,7 @@
 #include "picturebox.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QPainter>
 
 namespace {
@@ -20,6 +21,32 @@ bool mayChangeRatio(QEvent::Type type)
     }
 }
 
+// The same picture is often shown by many boxes (a shape on every key that carries it): each
+// picture is made ready for painting once, the see-through colour cleared where it must be.
+// Images, not pixmaps, so that what is kept for the whole run needs no windowing system to go.
+QImage shownFor(const QImage &picture, bool seeThrough)
+{
+    static QHash<std::pair<qint64, bool>, QImage> ready;
+    const std::pair key(picture.cacheKey(), seeThrough);
+    if (const auto found = ready.constFind(key); found != ready.cend())
+        return *found;
+
+    QImage shown = picture;
+    if (seeThrough) {
+        shown = picture.convertToFormat(QImage::Format_ARGB32);
+        const QRgb clear = shown.pixel(0, shown.height() - 1);
+        for (int y = 0; y < shown.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(shown.scanLine(y));
+            for (int x = 0; x < shown.width(); ++x)
+                if (line[x] == clear)
+                    line[x] = qRgba(0, 0, 0, 0);
+        }
+        shown.convertTo(QImage::Format_ARGB32_Premultiplied);
+    }
+    ready.insert(key, shown);
+    return shown;
+}
+
 } // namespace
 
 PictureBox::PictureBox(QWidget *parent)
@@ -29,7 +56,13 @@ PictureBox::PictureBox(QWidget *parent)
 void PictureBox::setSource(Source source)
 {
     m_source = std::move(source);
-    fetch();
+    invalidate();
+}
+
+const QImage &PictureBox::picture() const
+{
+    ensure();
+    return m_picture;
 }
 
 void PictureBox::setStretch(bool stretch)
@@ -45,52 +78,44 @@ void PictureBox::setSeeThrough(bool seeThrough)
     if (m_seeThrough == seeThrough)
         return;
     m_seeThrough = seeThrough;
-    prepare();
+    invalidate();
 }
 
 bool PictureBox::event(QEvent *event)
 {
     if (mayChangeRatio(event->type()) && m_source
         && !qFuzzyCompare(m_picture.devicePixelRatio(), devicePixelRatioF()))
-        fetch();
+        invalidate();
     return QWidget::event(event);
 }
 
-void PictureBox::fetch()
+void PictureBox::invalidate()
 {
-    m_picture = m_source ? m_source(devicePixelRatioF()) : QImage();
-    prepare();
+    m_stale = true;
+    m_picture = QImage();
+    m_shown = QImage();
+    update();
 }
 
-void PictureBox::prepare()
+void PictureBox::ensure() const
 {
-    if (m_picture.isNull()) {
-        m_shown = QPixmap();
-    } else if (m_seeThrough) {
-        QImage image = m_picture.convertToFormat(QImage::Format_ARGB32);
-        const QRgb clear = image.pixel(0, image.height() - 1);
-        for (int y = 0; y < image.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                if (line[x] == clear)
-                    line[x] = qRgba(0, 0, 0, 0);
-        }
-        m_shown = QPixmap::fromImage(image);
-    } else {
-        m_shown = QPixmap::fromImage(m_picture);
-    }
-    update();
+    if (!m_stale)
+        return;
+    m_stale = false;
+    m_picture = m_source ? m_source(devicePixelRatioF()) : QImage();
+    m_shown = m_picture.isNull() ? QImage() : shownFor(m_picture, m_seeThrough);
 }
 
 void PictureBox::paintEvent(QPaintEvent *)
 {
+    ensure();
     if (m_shown.isNull())
         return;
     QPainter painter(this);
     if (m_stretch) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(rect(), m_shown);
+        painter.drawImage(rect(), m_shown);
     } else {
-        painter.drawPixmap(0, 0, m_shown);
+        painter.drawImage(0, 0, m_shown);
     }
 }

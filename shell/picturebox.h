@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -25,10 +24,11 @@ public:
 
     explicit PictureBox(QWidget *parent = nullptr);
 
-    // An empty source empties the box.
+    // An empty source empties the box. The source is asked when the picture is first needed, to
+    // be painted or read, so that a box on a hidden window draws nothing at start-up.
     void setSource(Source source);
     // The source's picture for the ratio the box is shown at; null while the box is empty.
-    const QImage &picture() const { return m_picture; }
+    const QImage &picture() const;
 
     void setStretch(bool stretch);
     bool stretch() const { return m_stretch; }
@@ -41,12 +41,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void fetch();
-    void prepare();
+    void invalidate();
+    void ensure() const;
 
     Source m_source;
-    QImage m_picture;
-    QPixmap m_shown; // m_picture with its see-through colour cleared
+    // Made from the source when first needed after a change.
+    mutable QImage m_picture;
+    mutable QImage m_shown; // m_picture with its see-through colour cleared
+    mutable bool m_stale = false;
     bool m_stretch = false;
     bool m_seeThrough = false;
 };
