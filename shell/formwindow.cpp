@@ -51,6 +51,24 @@ void FormWindow::alignToClient(QWidget *widget)
     updateExtent();
 }
 
+void FormWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        const bool minimised = isMinimized();
+        const auto owned = findChildren<FormWindow *>(Qt::FindDirectChildrenOnly);
+        for (FormWindow *window : owned) {
+            if (minimised && window->isVisible()) {
+                window->m_hiddenWithOwner = true;
+                window->hide();
+            } else if (!minimised && window->m_hiddenWithOwner) {
+                window->m_hiddenWithOwner = false;
+                window->show();
+            }
+        }
+    }
+    QScrollArea::changeEvent(event);
+}
+
 bool FormWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_client) {

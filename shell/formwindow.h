@@ -33,6 +33,9 @@ public:
     QSize extent() const { return m_extent; }
 
 protected:
+    // Minimising a window takes the windows it owns off the screen with it; restoring it brings
+    // them back as they were.
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -40,6 +43,7 @@ private:
     void fitAligned();
 
     QWidget *m_client;
+    bool m_hiddenWithOwner = false;
     QList<QPointer<QWidget>> m_aligned;
     QSize m_extent;
 };

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void nextAnswersSpaceAndEnter_data();
     void nextAnswersSpaceAndEnter();
     void closingTheWindows();
+    void minimisingTheFirstTakesTheSecondAlong();
 
     void taskbarName_data();
     void taskbarName();
@@ -483,6 +484,35 @@ void TestForm1::closingTheWindows()
     failsafe.start(5000);
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(failsafe.isActive());
+}
+
+void TestForm1::minimisingTheFirstTakesTheSecondAlong()
+{
+    TForm1 *form1 = m_program->form1();
+    TForm2 *form2 = m_program->form2();
+    form1->BitBtn2Click();
+    QVERIFY(form2->isVisible());
+
+    form1->showMinimized();
+    QVERIFY(!form2->isVisible());
+    form1->showNormal();
+    QVERIFY(form2->isVisible());
+    QVERIFY(!form2->isMinimized());
+
+    // Minimised on its own, it comes back minimised.
+    form2->showMinimized();
+    form1->showMinimized();
+    QVERIFY(!form2->isVisible());
+    form1->showNormal();
+    QVERIFY(form2->isVisible());
+    QVERIFY(form2->isMinimized());
+
+    // A second window closed before stays closed.
+    form2->showNormal();
+    form2->close();
+    form1->showMinimized();
+    form1->showNormal();
+    QVERIFY(!form2->isVisible());
 }
 
 void TestForm1::taskbarName_data()
