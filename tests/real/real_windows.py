@@ -467,6 +467,17 @@ def close_and_reopen(s, first, o1, second, o2):
     return second
 
 
+def minimise_both(s, first, second):
+    s.xdo("windowminimize", "--sync", first)
+    wait_for(lambda: not s.visible_windows(SECOND_TITLE) and not s.visible_windows(FIRST_TITLE),
+             "both windows to leave the screen with the first one minimised")
+    print("ok: minimising the first window takes the second along", flush=True)
+    s.xdo("windowactivate", "--sync", first)
+    wait_for(lambda: s.visible_windows(FIRST_TITLE) and s.visible_windows(SECOND_TITLE),
+             "both windows back with the first one restored")
+    print("ok: restoring the first window brings the second back", flush=True)
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
@@ -483,7 +494,8 @@ def main():
         first, o1 = letter_task(s, process)
         second = zone_task(s, first, o1)
         o2 = across_windows(s, first, o1, second)
-        close_and_reopen(s, first, o1, second, o2)
+        second = close_and_reopen(s, first, o1, second, o2)
+        minimise_both(s, first, second)
 
         s.xdo("windowactivate", "--sync", first)
         s.xdo("key", "--clearmodifiers", "alt+F4")
