@@ -51,12 +51,13 @@ public:
     QIconEngine *clone() const override { return new ArtworkIconEngine(m_paint, m_size); }
     QString key() const override { return QStringLiteral("klaviatura-artwork"); }
 
-    // Its own size and the common smaller ones, each drawn afresh: a window manager that takes
-    // every size offered, as X11 ones do, then shrinks none of them into a blur.
+    // Its own size and the title bar's and task bar's smaller ones, each drawn afresh: a window
+    // manager that takes every size offered, as X11 ones do, then shrinks none of them into a
+    // blur. Every size offered is drawn when a window is first shown, so they are few.
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> sizes;
-        for (const int side : {16, 24, 32, 48})
+        for (const int side : {16, 32})
             if (side < m_size.width())
                 sizes.append(QSize(side, side));
         sizes.append(m_size);

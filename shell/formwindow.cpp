@@ -2,6 +2,8 @@
 
 #include <QChildEvent>
 #include <QEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -89,17 +91,37 @@ bool FormWindow::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
+    auto *widget = static_cast<QWidget *>(watched);
+    if (m_aligned.contains(widget))
+        return false;
+    // Where the element was before the event; empty where it took no room.
+    QRect before;
     switch (event->type()) {
     case QEvent::Move:
+        before = QRect(static_cast<QMoveEvent *>(event)->oldPos(), widget->size());
+        break;
     case QEvent::Resize:
-    case QEvent::Show:
+        if (const QSize old = static_cast<QResizeEvent *>(event)->oldSize(); old.isValid())
+            before = QRect(widget->pos(), old);
+        break;
     case QEvent::Hide:
-        if (!m_aligned.contains(qobject_cast<QWidget *>(watched)))
-            updateExtent();
+        before = widget->geometry();
+        break;
+    case QEvent::Show:
         break;
     default:
-        break;
+        return false;
     }
+    // An element that did not reach the extent's edge can only widen it; only one that did
+    // may have left it smaller, and then every element is measured again.
+    const bool atEdge = !before.isEmpty()
+        && (before.x() + before.width() >= m_extent.width()
+            || before.y() + before.height() >= m_extent.height());
+    if (atEdge)
+        updateExtent();
+    else if (!widget->isHidden())
+        setExtent(m_extent.expandedTo(
+            QSize(widget->x() + widget->width(), widget->y() + widget->height())));
     return false;
 }
 
@@ -113,6 +135,11 @@ void FormWindow::updateExtent()
         const QRect r = widget->geometry();
         extent = extent.expandedTo(QSize(r.x() + r.width(), r.y() + r.height()));
     }
+    setExtent(extent);
+}
+
+void FormWindow::setExtent(QSize extent)
+{
     if (extent == m_extent)
         return;
     m_extent = extent;

@@ -40,6 +40,7 @@ protected:
 
 private:
     void updateExtent();
+    void setExtent(QSize extent);
     void fitAligned();
 
     QWidget *m_client;
