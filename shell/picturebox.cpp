@@ -1,5 +1,6 @@
 #include "picturebox.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHash>
 #include <QPainter>
@@ -47,11 +48,25 @@ QImage shownFor(const QImage &picture, bool seeThrough)
     return shown;
 }
 
+// Screen readers call a picture a picture, not a blank stretch of the window.
+QAccessibleInterface *pictureInterface(const QString &className, QObject *object)
+{
+    if (className == u"PictureBox" && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
 } // namespace
 
 PictureBox::PictureBox(QWidget *parent)
     : QWidget(parent)
-{ }
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(pictureInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 
 void PictureBox::setSource(Source source)
 {

@@ -109,6 +109,7 @@ private Q_SLOTS:
     void firstWindow();
     void secondWindow_data();
     void secondWindow();
+    void picturesAreGraphics();
     void everyKeyNamedApart();
     void buttonsByCaptionAndState();
 
@@ -296,6 +297,15 @@ void TestAccessibility::secondWindow()
 
     QCOMPARE(spokenName(second(element)), name);
     QCOMPARE(spokenDescription(second(element)), description);
+}
+
+void TestAccessibility::picturesAreGraphics()
+{
+    for (const QString &name : {u"Image2"_s, u"Image10"_s, u"Image11"_s}) {
+        QAccessibleInterface *interface = accessible(second(name));
+        QCOMPARE(interface->role(), QAccessible::Graphic);
+        QCOMPARE(interface->text(QAccessible::Name), second(name)->accessibleName());
+    }
 }
 
 void TestAccessibility::everyKeyNamedApart()
