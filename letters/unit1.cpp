@@ -119,7 +119,7 @@ void TForm1::createKeyCaps()
     for (const Keyboard::Key &key : Keyboard::keys) {
         const QRect cap(Keyboard::keyLeft(key), Keyboard::keyTop(key, Keyboard::Window::First),
             Keyboard::keySize, Keyboard::keySize);
-        Controls::speedButton(client(), Keyboard::name(key.cap), cap);
+        Controls::keyCap(client(), Keyboard::name(key.cap), cap);
     }
 }
 

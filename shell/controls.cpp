@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
@@ -18,6 +19,44 @@ void CaptionLabel::paintEvent(QPaintEvent *)
     painter.drawText(contentsRect(), flags, text());
 }
 
+namespace {
+
+class KeyCapInterface : public QAccessibleWidget
+{
+public:
+    explicit KeyCapInterface(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::Button)
+    { }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        return state;
+    }
+    QStringList actionNames() const override { return {}; }
+};
+
+QAccessibleInterface *keyCapInterface(const QString &className, QObject *object)
+{
+    if (className == u"KeyCap" && object->isWidgetType())
+        return new KeyCapInterface(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+KeyCap::KeyCap(QWidget *parent)
+    : QPushButton(parent)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(keyCapInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setFocusPolicy(Qt::NoFocus);
+}
+
 namespace Controls {
 
 CaptionLabel *label(
@@ -30,6 +69,14 @@ CaptionLabel *label(
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextColour(label, colour);
     return label;
+}
+
+KeyCap *keyCap(QWidget *parent, const QString &name, const QRect &geometry)
+{
+    auto *cap = new KeyCap(parent);
+    cap->setObjectName(name);
+    cap->setGeometry(geometry);
+    return cap;
 }
 
 QPushButton *speedButton(QWidget *parent, const QString &name, const QRect &geometry)

@@ -6,8 +6,9 @@
 #include <QRect>
 #include <QString>
 
+#include <QPushButton>
+
 class QFont;
-class QPushButton;
 class QWidget;
 
 // A see-through label whose text is clipped by the label's edges only, not by its line box: the
@@ -23,6 +24,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
+// A key cap of the drawn keyboard: a button that never takes the focus and does nothing when
+// pressed. Screen readers pass over it: what a pupil works with lies on top of it.
+class KeyCap : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit KeyCap(QWidget *parent = nullptr);
+};
+
 // Small builders for the elements the two windows are made of, so that each window's layout reads
 // as a list of elements with their places, fonts and colours.
 namespace Controls {
@@ -36,8 +47,11 @@ inline constexpr QColor green {0x00, 0x80, 0x00};
 CaptionLabel *label(
     QWidget *parent, const QString &name, const QRect &geometry, const QFont &font, QColor colour);
 
-// A push button that never takes the keyboard focus: a key cap, or the first window's check button.
+// A push button that never takes the keyboard focus: the first window's check button.
 QPushButton *speedButton(QWidget *parent, const QString &name, const QRect &geometry);
+
+// A key cap of the keyboard at its place.
+KeyCap *keyCap(QWidget *parent, const QString &name, const QRect &geometry);
 
 // A push button that takes the focus and answers Space and Enter while it has it.
 QPushButton *bitButton(QWidget *parent, const QString &name, const QRect &geometry,

@@ -110,6 +110,7 @@ private Q_SLOTS:
     void secondWindow_data();
     void secondWindow();
     void picturesAreGraphics();
+    void keyCapsPassedOver();
     void everyKeyNamedApart();
     void buttonsByCaptionAndState();
 
@@ -297,6 +298,18 @@ void TestAccessibility::secondWindow()
 
     QCOMPARE(spokenName(second(element)), name);
     QCOMPARE(spokenDescription(second(element)), description);
+}
+
+void TestAccessibility::keyCapsPassedOver()
+{
+    for (QWidget *cap : {first(u"SpeedButton2"_s), second(u"SpeedButton47"_s)}) {
+        QAccessibleInterface *interface = accessible(cap);
+        QVERIFY(interface->state().invisible);
+        QCOMPARE(interface->actionInterface() ? interface->actionInterface()->actionNames()
+                                              : QStringList(),
+            QStringList());
+    }
+    QVERIFY(!accessible(first(u"SpeedButton1"_s))->state().invisible);
 }
 
 void TestAccessibility::picturesAreGraphics()

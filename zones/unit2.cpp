@@ -228,7 +228,7 @@ void TForm2::createPalette(DragLayer &drag)
 void TForm2::createKeyCaps()
 {
     for (const Keyboard::Key &key : Keyboard::keys)
-        Controls::speedButton(client(), Keyboard::name(key.cap), keyRect(key));
+        Controls::keyCap(client(), Keyboard::name(key.cap), keyRect(key));
 }
 
 void TForm2::createTargets(DragLayer &drag)
