@@ -129,11 +129,9 @@ QRect letterRect(const Keyboard::Key &key)
 // its top would cut it off. All letters move down by that much, so that they stay in line.
 int letterOvershoot(const QFont &font)
 {
-    const QFontMetrics metrics(font);
     int overshoot = 0;
     for (const Keyboard::Key &key : Keyboard::keys)
-        overshoot = std::max(
-            overshoot, -(metrics.ascent() + metrics.boundingRect(QChar(key.character)).top()));
+        overshoot = std::max(overshoot, Controls::overshoot(font, Keyboard::text(key)).top());
     return overshoot;
 }
 
