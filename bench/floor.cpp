@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Klaviatura authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floor the program is measured against: a bare Qt Widgets program with one window holding
 // as many labels, buttons and plain widgets as the program creates, doing the same kinds of work
 // with nothing of its own: a drag is the same press, moves and release from one label to another,

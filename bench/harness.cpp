@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Klaviatura authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs the program's own start-up (the same calls as shell/main.cpp, kept in step with it) with a
 // stopwatch around it, for the benchmark script; it is not the shipped program and adds nothing to
 // it.

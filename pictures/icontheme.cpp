@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Klaviatura authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the application icon for the desktop's icon theme, at build time: a PNG for every size
 // asked for and an SVG for the scalable one, all from the program's own drawing.
 //

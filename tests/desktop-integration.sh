@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Klaviatura authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the program as the desktop meets it, in one of two ways:
 #
 #   desktop-integration.sh install <build directory> <id>   cmake --install into a scratch prefix

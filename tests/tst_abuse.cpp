@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Klaviatura authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "letters/palette.h"
 #include "letters/unit1.h"
 #include "pointer.h"

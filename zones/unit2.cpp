@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Klaviatura authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "unit2.h"
 
 #include "pictures/pictures.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Klaviatura authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Watches the built program's system calls while a pupil plays the letter task through to the
 second window, on a real X server: the program writes, creates, renames and removes no file, and
 the only sockets it opens are local ones to the display (and to the desktop's message bus, where

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Klaviatura authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the built program as a pupil would, on a real X server with a real window manager.
 
 Starts Xvfb on a free display and openbox on it, starts the program, finds its windows by their

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Klaviatura authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the first window's message after a check the way a screen reader does: through AT-SPI.
 
 Starts Xvfb on a free display and openbox, a private D-Bus session bus, the AT-SPI bus launcher on
