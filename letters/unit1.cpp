@@ -27,22 +27,70 @@ constexpr QSize slotSize(Keyboard::keySize, 41);
 constexpr int slotFontSize = 19;
 constexpr int droppedFontSize = 24; // 18 points
 
-// The labels go on the window in the order of their numbers, but for two slots of the digit row.
-QList<int> labelCreationOrder()
+// One label of the palette or of the keyboard: the tile or the key it stands for.
+struct LabelEntry
 {
-    QList<int> order;
-    for (int n = 2; n <= 70; ++n)
-        order.append(n);
-    order << 72 << 74 << 75 << 76 << 77 << 78 << 79 << 71 << 73;
-    for (int n = 80; n <= 94; ++n)
-        order.append(n);
+    enum class Kind { Tile, Slot } kind;
+    int index; // into Palette::tiles or Keyboard::keys
+};
+
+// The number the design gives a label: "Label67" is 67.
+constexpr int labelNumber(std::string_view name)
+{
+    int number = 0;
+    for (char digit : name.substr(std::string_view("Label").size()))
+        number = 10 * number + (digit - '0');
+    return number;
+}
+
+// Where a label comes in the order of creation: the order of the numbers, but for two slots of
+// the digit row, Label71 and Label73, which come after Label79.
+constexpr int creationRank(int number)
+{
+    constexpr std::array<int, 9> digitRowTail = {72, 74, 75, 76, 77, 78, 79, 71, 73};
+    for (std::size_t i = 0; i < digitRowTail.size(); ++i)
+        if (digitRowTail[i] == number)
+            return 71 + int(i);
+    return number;
+}
+
+// The tiles and the slots in the order they go on the window, each one lying above the ones
+// before it: worked out once, as the program is compiled, from the design's names of the labels.
+constexpr std::array<LabelEntry, Palette::tiles.size() + Keyboard::keys.size()> labelOrder()
+{
+    std::array<LabelEntry, Palette::tiles.size() + Keyboard::keys.size()> order {};
+    std::array<int, order.size()> ranks {};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < Palette::tiles.size(); ++i, ++n) {
+        order[n] = {LabelEntry::Kind::Tile, int(i)};
+        ranks[n] = creationRank(labelNumber(Palette::tiles[i].name));
+    }
+    for (std::size_t i = 0; i < Keyboard::keys.size(); ++i, ++n) {
+        order[n] = {LabelEntry::Kind::Slot, int(i)};
+        ranks[n] = creationRank(labelNumber(Keyboard::keys[i].slot));
+    }
+    // Insertion sort: std::sort cannot sort the two arrays together.
+    for (std::size_t i = 1; i < order.size(); ++i)
+        for (std::size_t j = i; j > 0 && ranks[j - 1] > ranks[j]; --j) {
+            std::swap(ranks[j - 1], ranks[j]);
+            std::swap(order[j - 1], order[j]);
+        }
     return order;
 }
 
-QString labelName(int number)
+constexpr auto creationOrder = labelOrder();
+
+// The labels are Label2 to Label93, with no number missing or twice; Label94 is the message.
+constexpr bool ranksConsecutive()
 {
-    return u"Label%1"_s.arg(number);
+    std::array<bool, creationOrder.size()> seen {};
+    for (const Palette::Tile &tile : Palette::tiles)
+        seen[std::size_t(creationRank(labelNumber(tile.name)) - 2)] = true;
+    for (const Keyboard::Key &key : Keyboard::keys)
+        seen[std::size_t(creationRank(labelNumber(key.slot)) - 2)] = true;
+    return std::all_of(seen.begin(), seen.end(), [](bool s) { return s; });
 }
+static_assert(ranksConsecutive(), "tiles and slots are Label2 to Label93");
 
 QFont slotFont(bool enlarged)
 {
@@ -128,31 +176,21 @@ void TForm1::createKeyCaps()
 
 void TForm1::createLabels(DragLayer &drag)
 {
-    for (int number : labelCreationOrder()) {
-        const QString name = labelName(number);
-        if (name == u"Label94") {
-            Label94 = Controls::label(
-                client(), name, {136, 464, 0, 0}, Fonts::rounded(21), Controls::blue);
-            Controls::fitToText(Label94);
-            Label94->setAccessibleDescription(Spoken::message);
-            continue;
-        }
-        if (const Keyboard::Key *key = Keyboard::keyForControl(Keyboard::Window::First, name)) {
-            m_slots[std::size_t(Keyboard::indexOf(*key))]
-                = createSlot(Keyboard::indexOf(*key), drag);
-            continue;
-        }
-        const auto tile = std::find_if(Palette::tiles.begin(), Palette::tiles.end(),
-            [&](const Palette::Tile &t) { return name == Keyboard::name(t.name); });
-        Q_ASSERT(tile != Palette::tiles.end());
-        const int index = int(tile - Palette::tiles.begin());
-        m_tiles[std::size_t(index)] = createTile(index, drag);
+    for (const LabelEntry &entry : creationOrder) {
+        if (entry.kind == LabelEntry::Kind::Tile)
+            createTile(Palette::tiles[std::size_t(entry.index)], drag);
+        else
+            m_slots[std::size_t(entry.index)]
+                = createSlot(Keyboard::keys[std::size_t(entry.index)], drag);
     }
+    Label94 = Controls::label(
+        client(), u"Label94"_s, {136, 464, 0, 0}, Fonts::rounded(21), Controls::blue);
+    Controls::fitToText(Label94);
+    Label94->setAccessibleDescription(Spoken::message);
 }
 
-QLabel *TForm1::createTile(int index, DragLayer &drag)
+void TForm1::createTile(const Palette::Tile &tile, DragLayer &drag)
 {
-    const Palette::Tile &tile = Palette::tiles[std::size_t(index)];
     const QFont font = Palette::isDotTile(tile) ? Fonts::arial(27, QFont::Bold)
                                                 : Fonts::rounded(19, QFont::Bold);
     const QString text(QChar(tile.character));
@@ -170,12 +208,10 @@ QLabel *TForm1::createTile(int index, DragLayer &drag)
     label->setAccessibleName(Controls::spokenCharacter(tile.character));
     label->setCursor(Qt::PointingHandCursor);
     drag.addSource(label);
-    return label;
 }
 
-QLabel *TForm1::createSlot(int index, DragLayer &drag)
+QLabel *TForm1::createSlot(const Keyboard::Key &key, DragLayer &drag)
 {
-    const Keyboard::Key &key = Keyboard::keys[std::size_t(index)];
     const QPoint keyPos(Keyboard::keyLeft(key), Keyboard::keyTop(key, Keyboard::Window::First));
     // The "." slot covers its key cap whole; every other one leaves a strip above and below.
     const QRect geometry = key.character == u'.'
@@ -190,25 +226,24 @@ QLabel *TForm1::createSlot(int index, DragLayer &drag)
     slot->setCursor(Qt::PointingHandCursor);
     drag.addSource(slot);
     drag.addTarget(
-        slot, [this](QWidget *sender, QWidget *source) { return Label3DragOver(sender, source); },
-        [this](QWidget *sender, QWidget *source) { Label3DragDrop(sender, source); });
+        slot, [this, &key](QWidget *source) { return Label3DragOver(key, source); },
+        [this, &key](QWidget *source) { Label3DragDrop(key, source); });
     return slot;
 }
 
-bool TForm1::Label3DragOver(QWidget *, QWidget *source) const
+bool TForm1::Label3DragOver(const Keyboard::Key &, QWidget *source) const
 {
     return qobject_cast<QLabel *>(source) != nullptr;
 }
 
-void TForm1::Label3DragDrop(QWidget *sender, QWidget *source)
+void TForm1::Label3DragDrop(const Keyboard::Key &key, QWidget *source)
 {
-    const Keyboard::Key *key
-        = Keyboard::keyForControl(Keyboard::Window::First, sender->objectName());
+    // A tile or a slot carries its caption.
     const auto *label = qobject_cast<QLabel *>(source);
-    if (!key || !label)
+    if (!label)
         return;
-    m_board.drop(Keyboard::indexOf(*key), label->text());
-    showSlot(Keyboard::indexOf(*key));
+    m_board.drop(Keyboard::indexOf(key), label->text());
+    showSlot(Keyboard::indexOf(key));
 }
 
 void TForm1::SpeedButton1Click()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "letterboard.h"
+#include "palette.h"
 #include "shell/formwindow.h"
 
 #include <QPointer>
@@ -29,17 +30,17 @@ public:
 
     const LetterBoard &board() const { return m_board; }
 
-    // Handlers. The drag handlers serve every slot alike.
-    bool Label3DragOver(QWidget *sender, QWidget *source) const;
-    void Label3DragDrop(QWidget *sender, QWidget *source);
+    // Handlers. The drag handlers serve every slot alike, told the slot's key and what is dragged.
+    bool Label3DragOver(const Keyboard::Key &key, QWidget *source) const;
+    void Label3DragDrop(const Keyboard::Key &key, QWidget *source);
     void SpeedButton1Click();
     void BitBtn2Click();
 
 private:
     void createKeyCaps();
     void createLabels(DragLayer &drag);
-    QLabel *createTile(int tile, DragLayer &drag);
-    QLabel *createSlot(int key, DragLayer &drag);
+    void createTile(const Palette::Tile &tile, DragLayer &drag);
+    QLabel *createSlot(const Keyboard::Key &key, DragLayer &drag);
     void showSlot(int key);
     void showMessage();
 
@@ -51,6 +52,5 @@ private:
     QLabel *label1;
     QLabel *Label94;
     QPushButton *BitBtn2;
-    std::array<QLabel *, Keyboard::keyCount> m_tiles {}; // in palette order
     std::array<QLabel *, Keyboard::keyCount> m_slots {}; // in key order
 };

@@ -65,58 +65,74 @@ bool DragLayer::eventFilter(QObject *watched, QEvent *event)
 
     switch (type) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        if (isDragging())
-            return true; // the right button's press is half of a drop; nothing else starts
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton || !m_sources.contains(watched))
-            return false;
-        begin(static_cast<QWidget *>(watched), mouse->globalPosition().toPoint());
-        return true;
-    }
-    case QEvent::MouseMove: {
-        if (!isDragging())
-            return false;
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        // A move with no button held means the release went to another program.
-        if (mouse->buttons() == Qt::NoButton)
-            cancel();
-        else
-            follow(mouse->globalPosition().toPoint());
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        if (!isDragging())
-            return false;
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton)
-            finish(mouse->globalPosition().toPoint());
-        return true;
-    }
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        return mouseEvent(watched, static_cast<QMouseEvent *>(event));
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride: {
-        if (!isDragging())
-            return false;
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (type == QEvent::KeyPress && key->key() == Qt::Key_Escape)
-            cancel();
-        return true; // while the mouse holds a drag, the keyboard does nothing else
-    }
+    case QEvent::ShortcutOverride:
+        return keyEvent(static_cast<QKeyEvent *>(event));
     case QEvent::ContextMenu:
         return isDragging();
     case QEvent::Hide:
     case QEvent::WindowStateChange:
-        // A drag cannot go on once the source's window is gone from the screen.
-        if (isDragging()
-            && (m_source.isNull()
-                || (watched == m_source->window()
-                    && (type == QEvent::Hide || m_source->window()->isMinimized()))))
-            cancel();
+        windowEvent(watched, event);
         return false;
     default:
         return false;
     }
+}
+
+bool DragLayer::mouseEvent(QObject *watched, QMouseEvent *event)
+{
+    const QPoint globalPos = event->globalPosition().toPoint();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (isDragging())
+            return true; // the right button's press is half of a drop; nothing else starts
+        if (event->button() != Qt::LeftButton || !m_sources.contains(watched))
+            return false;
+        begin(static_cast<QWidget *>(watched), globalPos);
+        return true;
+    case QEvent::MouseMove:
+        if (!isDragging())
+            return false;
+        // A move with no button held means the release went to another program.
+        if (event->buttons() == Qt::NoButton)
+            cancel();
+        else
+            follow(globalPos);
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!isDragging())
+            return false;
+        if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
+            finish(globalPos);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DragLayer::keyEvent(QKeyEvent *event)
+{
+    if (!isDragging())
+        return false;
+    if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Escape)
+        cancel();
+    return true; // while the mouse holds a drag, the keyboard does nothing else
+}
+
+void DragLayer::windowEvent(QObject *watched, QEvent *event)
+{
+    // A drag cannot go on once the source's window is gone from the screen.
+    if (isDragging()
+        && (m_source.isNull()
+            || (watched == m_source->window()
+                && (event->type() == QEvent::Hide || m_source->window()->isMinimized()))))
+        cancel();
 }
 
 void DragLayer::begin(QWidget *source, QPoint globalPos)
@@ -126,7 +142,6 @@ void DragLayer::begin(QWidget *source, QPoint globalPos)
     m_candidate = nullptr;
     m_accepted = false;
     QGuiApplication::setOverrideCursor(cursorFor(false));
-    Q_EMIT dragStarted(source);
     follow(globalPos);
 }
 
@@ -141,7 +156,7 @@ void DragLayer::follow(QPoint globalPos)
     if (candidate) {
         const auto target = m_targets.constFind(candidate);
         if (target != m_targets.cend() && target->dragOver)
-            accepted = target->dragOver(candidate, m_source);
+            accepted = target->dragOver(m_source);
     }
     if (accepted != m_accepted)
         QGuiApplication::changeOverrideCursor(cursorFor(accepted));
@@ -162,7 +177,7 @@ void DragLayer::finish(QPoint globalPos)
     if (dropped) {
         const DragDropHandler dragDrop = m_targets.value(target.data()).dragDrop;
         if (dragDrop && target && source)
-            dragDrop(target, source);
+            dragDrop(source);
     }
     Q_EMIT dragFinished(source, dropped ? target.data() : nullptr, dropped);
 }

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QMouseEvent;
 
 // Drag and drop within the program, across all of its windows, the way the exercises need it: a
@@ -23,15 +24,17 @@ class QMouseEvent;
 // effect.
 //
 // The layer knows which widgets are sources and which are targets; what a target accepts and what
-// a drop does are the target's own handlers.
+// a drop does are the target's own handlers. A window registers each target with handlers that
+// already know which of its keys the target stands for, so a handler is told only what is dragged
+// and reads what that source carries from the source itself.
 class DragLayer : public QObject
 {
     Q_OBJECT
 
 public:
-    // Handlers in the shape of the windows' own: the target that is asked and the dragged source.
-    using DragOverHandler = std::function<bool(QWidget *sender, QWidget *source)>;
-    using DragDropHandler = std::function<void(QWidget *sender, QWidget *source)>;
+    // A target's handlers, given the dragged source: whether the target accepts it, and the drop.
+    using DragOverHandler = std::function<bool(QWidget *source)>;
+    using DragDropHandler = std::function<void(QWidget *source)>;
 
     // Filters the events of the whole application from now on.
     explicit DragLayer(QObject *parent = nullptr);
@@ -50,7 +53,6 @@ public:
     void cancel();
 
 Q_SIGNALS:
-    void dragStarted(QWidget *source);
     // target is the widget that took the drop; nullptr when the drag ended with no effect.
     void dragFinished(QWidget *source, QWidget *target, bool dropped);
 
@@ -63,6 +65,10 @@ private:
         DragOverHandler dragOver;
         DragDropHandler dragDrop;
     };
+
+    bool mouseEvent(QObject *watched, QMouseEvent *event);
+    bool keyEvent(QKeyEvent *event);
+    void windowEvent(QObject *watched, QEvent *event);
 
     void begin(QWidget *source, QPoint globalPos);
     void follow(QPoint globalPos);

@@ -360,7 +360,7 @@ void TestAccessibility::buttonsByCaptionAndState()
     // The board solved through the windows' drop handler, checked by the accessible press.
     TForm1 *form1 = m_program->form1();
     for (const Keyboard::Key &key : Keyboard::keys)
-        form1->Label3DragDrop(slot(key.character), tile(key.character));
+        form1->Label3DragDrop(key, tile(key.character));
     press(first(u"SpeedButton1"_s));
     QTRY_COMPARE(spokenName(first(u"Label94"_s)), firstPraise);
     QCOMPARE(next->state().disabled, false);

@@ -51,13 +51,12 @@ struct Fixture
             for (QLabel *target : {side.source, side.target})
                 drag.addTarget(
                     target,
-                    [this](QWidget *sender, QWidget *source) {
-                        asked.append(sender);
+                    [this, target](QWidget *source) {
+                        asked.append(target);
                         return qobject_cast<QLabel *>(source) != nullptr;
                     },
-                    [this](QWidget *sender, QWidget *source) {
-                        drops.append(std::make_pair(sender, source));
-                    });
+                    [this, target](
+                        QWidget *source) { drops.append(std::make_pair(target, source)); });
             side.window->show();
         }
     }

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void layout();
     void everyCharacterFits();
     void slotsLieAboveTheirKeyCaps();
+    void labelsLieInTheirOrder();
     void scrollsWhenSmallerThanItsElements();
 
     void tileDroppedOnSlot();
@@ -225,6 +226,37 @@ void TestForm1::slotsLieAboveTheirKeyCaps()
         QCOMPARE(QApplication::widgetAt(Pointer::at(cap, {24, 2})), dot ? s : cap);
         QCOMPARE(QApplication::widgetAt(Pointer::at(cap, {24, 47})), dot ? s : cap);
     }
+}
+
+// Every label lies above the ones made before it: Label2 to Label70, then the digit row's
+// slots Label72, Label74 to Label79, Label71 and Label73, then Label80 to Label94, all above the
+// key caps.
+void TestForm1::labelsLieInTheirOrder()
+{
+    QStringList expected;
+    for (int n = 2; n <= 70; ++n)
+        expected << u"Label%1"_s.arg(n);
+    for (int n : {72, 74, 75, 76, 77, 78, 79, 71, 73})
+        expected << u"Label%1"_s.arg(n);
+    for (int n = 80; n <= 94; ++n)
+        expected << u"Label%1"_s.arg(n);
+
+    QStringList labels;
+    int lastKeyCap = -1;
+    int firstLabel = -1;
+    const QObjectList children = element(u"Image1"_s)->parentWidget()->children();
+    for (int i = 0; i < children.size(); ++i) {
+        const QString name = children[i]->objectName();
+        if (name.startsWith(u"SpeedButton") && name != u"SpeedButton1")
+            lastKeyCap = i;
+        if (name.startsWith(u"Label")) {
+            labels << name;
+            if (firstLabel < 0)
+                firstLabel = i;
+        }
+    }
+    QCOMPARE(labels, expected);
+    QVERIFY(lastKeyCap >= 0 && lastKeyCap < firstLabel);
 }
 
 void TestForm1::scrollsWhenSmallerThanItsElements()

@@ -92,11 +92,11 @@ private:
     }
     void mark(char16_t character, Kind kind)
     {
-        m_program->form2()->Image10DragDrop(target(character), palette(kind));
+        m_program->form2()->Image10DragDrop(keyOf(character), palette(kind));
     }
     void copy(char16_t from, char16_t to)
     {
-        m_program->form2()->Image10DragDrop(target(to), target(from));
+        m_program->form2()->Image10DragDrop(keyOf(to), target(from));
     }
     // Both windows, at their places on the given screen.
     void moveTo(QScreen *screen);

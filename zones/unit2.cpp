@@ -4,6 +4,7 @@
 #include "unit2.h"
 
 #include "pictures/pictures.h"
+#include "shapepicture.h"
 #include "shell/controls.h"
 #include "shell/draglayer.h"
 #include "shell/fonts.h"
@@ -51,11 +52,6 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
-
-PictureBox::Source shapePicture(Shapes::Kind kind)
-{
-    return [kind](qreal devicePixelRatio) { return Pictures::shape(kind, devicePixelRatio); };
-}
 
 // What a screen reader says of the window's elements. A target says which finger its shape marks,
 // never whether that finger is the key's own: that is the answer the pupil is to find.
@@ -211,18 +207,17 @@ void TForm2::createPalette(DragLayer &drag)
 {
     for (const Shapes::ShapeKind &shape : Shapes::kinds) {
         const int index = int(shape.kind);
-        auto *picture = new PictureBox(client());
+        auto *picture = new ShapePicture(client());
         picture->setObjectName(Shapes::pictureName(shape.kind));
         picture->setGeometry(
             paletteLeft + palettePitch * index, paletteTop, paletteSize, paletteSize);
         picture->setStretch(true);
         picture->setSeeThrough(true);
-        picture->setSource(shapePicture(shape.kind));
+        picture->setShape(shape.kind);
         picture->setAccessibleName(Spoken::finger(shape.kind));
         picture->setAccessibleDescription(Spoken::shape(shape.kind));
         picture->setCursor(Qt::PointingHandCursor);
         drag.addSource(picture);
-        m_palette[std::size_t(index)] = picture;
     }
 }
 
@@ -237,7 +232,7 @@ void TForm2::createTargets(DragLayer &drag)
     auto *style = new TargetStyle;
     style->setParent(this);
     for (const Keyboard::Key &key : Keyboard::keys) {
-        auto *target = new PictureBox(client());
+        auto *target = new ShapePicture(client());
         target->setObjectName(Keyboard::name(key.target));
         target->setGeometry(keyRect(key));
         target->setStretch(true);
@@ -249,9 +244,8 @@ void TForm2::createTargets(DragLayer &drag)
         target->setToolTipDuration(tooltipDuration);
         drag.addSource(target);
         drag.addTarget(
-            target,
-            [this](QWidget *sender, QWidget *source) { return Image31DragOver(sender, source); },
-            [this](QWidget *sender, QWidget *source) { Image10DragDrop(sender, source); });
+            target, [this, &key](QWidget *source) { return Image31DragOver(key, source); },
+            [this, &key](QWidget *source) { Image10DragDrop(key, source); });
         m_targets[std::size_t(Keyboard::indexOf(key))] = target;
     }
 }
@@ -269,23 +263,22 @@ void TForm2::createLetters(DragLayer &drag)
         letter->setAccessibleName(Controls::spokenCharacter(key.character));
         letter->setCursor(Qt::PointingHandCursor);
         drag.addSource(letter);
-        m_letters[std::size_t(Keyboard::indexOf(key))] = letter;
     }
 }
 
-bool TForm2::Image31DragOver(QWidget *, QWidget *source) const
+bool TForm2::Image31DragOver(const Keyboard::Key &, QWidget *source) const
 {
-    return qobject_cast<PictureBox *>(source) != nullptr;
+    return qobject_cast<ShapePicture *>(source) != nullptr;
 }
 
-void TForm2::Image10DragDrop(QWidget *sender, QWidget *source)
+void TForm2::Image10DragDrop(const Keyboard::Key &key, QWidget *source)
 {
-    const auto target = std::find(m_targets.begin(), m_targets.end(), sender);
-    if (target == m_targets.end() || !qobject_cast<PictureBox *>(source))
+    // A shape of the palette or another target carries the shape it shows, none if it is empty.
+    const auto *picture = qobject_cast<ShapePicture *>(source);
+    if (!picture)
         return;
-    const int key = int(target - m_targets.begin());
-    m_board.drop(key, shapeOf(source));
-    showTarget(key);
+    m_board.drop(Keyboard::indexOf(key), picture->shape());
+    showTarget(Keyboard::indexOf(key));
 }
 
 void TForm2::BitBtn1Click()
@@ -294,22 +287,11 @@ void TForm2::BitBtn1Click()
     showMessage();
 }
 
-std::optional<Shapes::Kind> TForm2::shapeOf(const QWidget *picture) const
-{
-    if (const auto shown = std::find(m_palette.begin(), m_palette.end(), picture);
-        shown != m_palette.end())
-        return Shapes::Kind(shown - m_palette.begin());
-    if (const auto target = std::find(m_targets.begin(), m_targets.end(), picture);
-        target != m_targets.end())
-        return m_board.target(int(target - m_targets.begin())).shape;
-    return std::nullopt;
-}
-
 void TForm2::showTarget(int key)
 {
     const ZoneBoard::Target &state = m_board.target(key);
-    PictureBox *target = m_targets[std::size_t(key)];
-    target->setSource(state.shape ? shapePicture(*state.shape) : PictureBox::Source());
+    ShapePicture *target = m_targets[std::size_t(key)];
+    target->setShape(state.shape);
     target->setToolTip(state.tooltip());
     target->setAccessibleDescription(Spoken::targetContents(state.shape));
 }

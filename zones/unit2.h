@@ -8,10 +8,10 @@
 #include "zoneboard.h"
 
 #include <array>
-#include <optional>
 
 class DragLayer;
 class PictureBox;
+class ShapePicture;
 class QLabel;
 class QPushButton;
 
@@ -26,9 +26,10 @@ public:
 
     const ZoneBoard &board() const { return m_board; }
 
-    // Handlers. The drag handlers serve every target alike.
-    bool Image31DragOver(QWidget *sender, QWidget *source) const;
-    void Image10DragDrop(QWidget *sender, QWidget *source);
+    // Handlers. The drag handlers serve every target alike, told the target's key and what is
+    // dragged.
+    bool Image31DragOver(const Keyboard::Key &key, QWidget *source) const;
+    void Image10DragDrop(const Keyboard::Key &key, QWidget *source);
     void BitBtn1Click();
 
 private:
@@ -36,8 +37,6 @@ private:
     void createKeyCaps();
     void createTargets(DragLayer &drag);
     void createLetters(DragLayer &drag);
-    // The shape a dragged picture carries: none for an empty target.
-    std::optional<Shapes::Kind> shapeOf(const QWidget *picture) const;
     void showTarget(int key);
     void showMessage();
 
@@ -48,7 +47,5 @@ private:
     PictureBox *Image11;
     QLabel *Label48;
     QPushButton *BitBtn1;
-    std::array<PictureBox *, Shapes::kindCount> m_palette {}; // Image2 to Image9
-    std::array<PictureBox *, Keyboard::keyCount> m_targets {}; // in key order
-    std::array<QLabel *, Keyboard::keyCount> m_letters {}; // in key order
+    std::array<ShapePicture *, Keyboard::keyCount> m_targets {}; // in key order
 };
