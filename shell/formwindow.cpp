@@ -5,11 +5,22 @@
 
 #include <QChildEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMoveEvent>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <algorithm>
+
+namespace {
+
+// The frame the windows' sizes were given for, a 4-pixel sizing border under a 19-pixel title bar:
+// assumed until the window system reports the frame it draws.
+constexpr QMargins designedFrame(4, 23, 4, 4);
+
+} // namespace
 
 FormWindow::FormWindow(QWidget *parent)
     : QScrollArea(parent)
@@ -36,8 +47,59 @@ FormWindow::FormWindow(QWidget *parent)
 
 void FormWindow::setFormGeometry(QPoint framePos, QSize clientSize)
 {
-    resize(clientSize);
-    move(framePos);
+    m_given = QRect(framePos, clientSize);
+    m_fit = Fit::Designed;
+    fitToScreen();
+}
+
+void FormWindow::fitToScreen()
+{
+    const QMargins frame = frameKnown()
+        ? QMargins(geometry().left() - frameGeometry().left(),
+              geometry().top() - frameGeometry().top(),
+              frameGeometry().right() - geometry().right(),
+              frameGeometry().bottom() - geometry().bottom())
+        : designedFrame;
+    QScreen *screen = QGuiApplication::screenAt(m_given.topLeft());
+    if (!screen)
+        screen = this->screen();
+    const QRect outer = fitInto(
+        QRect(m_given.topLeft(), m_given.size().grownBy(frame)), screen->availableGeometry());
+    resize(outer.size().shrunkBy(frame));
+    move(outer.topLeft());
+    m_placed = outer.topLeft();
+}
+
+bool FormWindow::frameKnown() const
+{
+    return isVisible() && frameGeometry() != geometry();
+}
+
+void FormWindow::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    if (m_fit == Fit::Designed) {
+        m_fit = Fit::AwaitingFrame;
+        windowHandle()->installEventFilter(this);
+    }
+}
+
+void FormWindow::moveEvent(QMoveEvent *event)
+{
+    QScrollArea::moveEvent(event);
+    fitToFrame();
+}
+
+void FormWindow::fitToFrame()
+{
+    // The window system frames a window once it is on the screen; from then on the real frame is
+    // known. A window moved elsewhere before stays there.
+    if (m_fit != Fit::AwaitingFrame || !frameKnown())
+        return;
+    m_fit = Fit::Done;
+    windowHandle()->removeEventFilter(this);
+    if (frameGeometry().topLeft() == m_placed || pos() == m_placed)
+        fitToScreen();
 }
 
 void FormWindow::bringToFront()
@@ -76,6 +138,11 @@ void FormWindow::changeEvent(QEvent *event)
 
 bool FormWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose)
+            fitToFrame();
+        return false;
+    }
     if (watched == m_client) {
         switch (event->type()) {
         case QEvent::ChildAdded:
@@ -154,4 +221,14 @@ void FormWindow::fitAligned()
     for (QWidget *widget : std::as_const(m_aligned))
         if (widget)
             widget->setGeometry(m_client->rect());
+}
+
+QRect fitInto(QRect frame, const QRect &area)
+{
+    frame.setSize(frame.size().boundedTo(area.size()));
+    frame.moveRight(std::min(frame.right(), area.right()));
+    frame.moveBottom(std::min(frame.bottom(), area.bottom()));
+    frame.moveLeft(std::max(frame.left(), area.left()));
+    frame.moveTop(std::max(frame.top(), area.top()));
+    return frame;
 }

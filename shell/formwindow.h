@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QScrollArea>
 
 // A top-level window of the program: a title bar with the system menu, minimise and close but no
@@ -23,7 +24,9 @@ public:
     // The surface the elements are placed on, in client coordinates.
     QWidget *client() const { return m_client; }
 
-    // Places the outer frame at framePos and gives the window a client area of clientSize.
+    // Places the outer frame at framePos and gives the window a client area of clientSize, where
+    // the screen's available area has room for them; on a smaller screen the window is fitted into
+    // that area (fitInto), now and again once the window system tells the real frame.
     void setFormGeometry(QPoint framePos, QSize clientSize);
 
     /* widget is a child of client() */
@@ -40,14 +43,31 @@ protected:
     // them back as they were.
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
+    // How far the frame is fitted to the screen: at its given place and size with the frame the
+    // windows were designed for, then with the frame the window system reports, then left alone
+    // (the pupil may move and size it as they like).
+    enum class Fit { Designed, AwaitingFrame, Done };
+
+    void fitToScreen();
+    void fitToFrame();
+    bool frameKnown() const;
     void updateExtent();
     void setExtent(QSize extent);
     void fitAligned();
 
     QWidget *m_client;
+    QRect m_given; // the client area's size with the frame's place on the screen
+    QPoint m_placed; // where the frame was last fitted to
+    Fit m_fit = Fit::Designed;
     bool m_hiddenWithOwner = false;
     QList<QPointer<QWidget>> m_aligned;
     QSize m_extent;
 };
+
+// The frame moved up and left just enough to lie within area, but never past its top or left
+// edge; a frame larger than area in a direction takes area's extent in it.
+QRect fitInto(QRect frame, const QRect &area);
