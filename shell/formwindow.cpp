@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWindow>
 
 #include <algorithm>
@@ -29,6 +30,9 @@ FormWindow::FormWindow(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFrameShape(QFrame::NoFrame);
+    // The elements' texts have fixed colours, chosen against the light grounds of the style's own
+    // palette; a dark desktop theme would put dark grounds under them.
+    setPalette(style()->standardPalette());
     // The window itself holds the keyboard focus when no element can; it never scrolls by keys.
     setFocusPolicy(Qt::NoFocus);
     viewport()->setFocusPolicy(Qt::NoFocus);
