@@ -254,8 +254,8 @@ void TForm1::SpeedButton1Click()
 
 void TForm1::BitBtn2Click()
 {
-    if (m_nextTask)
-        m_nextTask->bringToFront();
+    if (FormWindow *next = m_nextTask ? m_nextTask() : nullptr)
+        next->bringToFront();
 }
 
 void TForm1::showSlot(int key)

@@ -7,9 +7,8 @@
 #include "palette.h"
 #include "shell/formwindow.h"
 
-#include <QPointer>
-
 #include <array>
+#include <functional>
 
 class DragLayer;
 class PictureBox;
@@ -25,8 +24,8 @@ class TForm1 : public FormWindow
 public:
     explicit TForm1(DragLayer &drag, QWidget *parent = nullptr);
 
-    // The window that "Далее" brings up.
-    void setNextTask(FormWindow *window) { m_nextTask = window; }
+    // Gives the window that "Далее" brings up; asked each time it is pressed.
+    void setNextTask(std::function<FormWindow *()> nextTask) { m_nextTask = std::move(nextTask); }
 
     const LetterBoard &board() const { return m_board; }
 
@@ -45,7 +44,7 @@ private:
     void showMessage();
 
     LetterBoard m_board;
-    QPointer<FormWindow> m_nextTask;
+    std::function<FormWindow *()> m_nextTask;
 
     PictureBox *Image1;
     QPushButton *SpeedButton1;

@@ -9,22 +9,44 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPainter>
 
 using namespace Qt::StringLiterals;
 
 Program::Program()
     : m_form1(std::make_unique<TForm1>(m_drag))
+    // One icon for both windows, so each of its sizes is drawn once.
+    , m_windowIcon(Pictures::windowIcon())
+    , m_preparation(m_form1.get())
 {
     QGuiApplication::setWindowIcon(Pictures::applicationIcon());
     // Lets the desktop find the entry, and so the icon, that belong to the program's windows.
     QGuiApplication::setDesktopFileName(u"io.github.klaviatura.klaviatura"_s);
-    // One icon for both windows, so each of its sizes is drawn once.
-    const QIcon windowIcon = Pictures::windowIcon();
-    m_form1->setWindowIcon(windowIcon);
+    m_form1->setWindowIcon(m_windowIcon);
+    m_form1->setNextTask([this] { return form2(); });
     m_form1->show();
-    m_form2 = new TForm2(m_drag, m_form1.get());
-    m_form2->setWindowIcon(windowIcon);
-    m_form1->setNextTask(m_form2);
+    m_preparation.add([this] { form2(); });
+    m_preparation.add([this] { prepareSecondWindow(); });
+}
+
+TForm2 *Program::form2()
+{
+    if (!m_form2) {
+        m_form2 = new TForm2(m_drag, m_form1.get());
+        m_form2->setWindowIcon(m_windowIcon);
+    }
+    return m_form2;
+}
+
+// Draws the second window once off the screen, at its screen's pixel ratio: that makes every
+// picture its boxes show, lays out and caches the glyphs of its texts and the looks of its key
+// caps, so that showing it draws from what is ready. The drawing itself is thrown away.
+void Program::prepareSecondWindow()
+{
+    QImage scratch(m_form2->size() * m_form2->devicePixelRatioF(), QImage::Format_RGB32);
+    scratch.setDevicePixelRatio(m_form2->devicePixelRatioF());
+    m_form2->render(&scratch);
 }
 
 Program::~Program() = default;

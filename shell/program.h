@@ -4,7 +4,9 @@
 #pragma once
 
 #include "draglayer.h"
+#include "idlework.h"
 
+#include <QIcon>
 #include <QString>
 #include <QStringView>
 
@@ -14,7 +16,11 @@ class TForm1;
 class TForm2;
 
 // The running program: the drag layer both windows share, the first window, which is the main
-// one and shown at once, and the second window, created hidden and brought up by "Далее".
+// one and shown at once, and the second window, hidden until "Далее" brings it up.
+//
+// The first window is all that the first paint needs. The second window, its pictures and its
+// glyphs are made after that paint, while the event loop has nothing else to do; whatever asks for
+// the second window before then gets it made on the spot.
 class Program
 {
 public:
@@ -22,13 +28,20 @@ public:
     ~Program();
 
     TForm1 *form1() const { return m_form1.get(); }
-    TForm2 *form2() const { return m_form2; }
+    TForm2 *form2();
     DragLayer &drag() { return m_drag; }
 
+    // What is made after the first paint; done once the second window is ready to be shown.
+    const IdleWork &preparation() const { return m_preparation; }
+
 private:
+    void prepareSecondWindow();
+
     DragLayer m_drag;
     std::unique_ptr<TForm1> m_form1;
-    TForm2 *m_form2; // owned by the first window, so it has no task-bar entry of its own
+    QIcon m_windowIcon;
+    TForm2 *m_form2 = nullptr; // owned by the first window, so it has no task-bar entry of its own
+    IdleWork m_preparation;
 };
 
 // The name the desktop shows for the program: its file name without the directory and without
