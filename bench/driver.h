@@ -31,6 +31,38 @@ inline long long monotonicNs()
     return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
 }
 
+// Prints the clock once the first paint of a window (of any window, when none is given) is over:
+// its widgets are drawn into the backing store and the store is handed to the X server. Then it
+// leaves the event loop.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(const QWidget *window = nullptr)
+        : m_window(window)
+    { }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType()
+            && (!m_window || static_cast<QWidget *>(watched)->window() == m_window)) {
+            m_seen = true;
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    std::printf("painted_ns=%lld\n", monotonicNs());
+                    std::fflush(stdout);
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    const QWidget *m_window;
+    bool m_seen = false;
+};
+
 class Pointer
 {
 public:
@@ -62,9 +94,22 @@ public:
     }
 
 private:
+    // The window is found from Qt's own record of where the windows are, which the windowing
+    // system does all by itself when it delivers an event: asking the X server, as
+    // QGuiApplication::topLevelAt does, would add a round trip of the harness's own to what is
+    // measured. The windows the benchmarks point at do not overlap.
+    static QWindow *windowAt(QPoint global)
+    {
+        const auto windows = QGuiApplication::topLevelWindows();
+        for (QWindow *window : windows)
+            if (window->isVisible() && window->geometry().contains(global))
+                return window;
+        return nullptr;
+    }
+
     void send(QPoint global, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type)
     {
-        QWindow *window = m_grab ? m_grab : QGuiApplication::topLevelAt(global);
+        QWindow *window = m_grab ? m_grab : windowAt(global);
         if (!window)
             return;
         if (type == QEvent::MouseButtonPress)
@@ -85,8 +130,10 @@ inline QPoint centreOf(const QWidget *widget)
     return widget->mapToGlobal(widget->rect().center());
 }
 
-// Runs the event loop until the windows are on the screen and everything pending is drawn.
-inline void settle(std::initializer_list<const QWidget *> windows)
+// Runs the event loop until the windows are on the screen, everything pending is drawn and, if it
+// is given, done() holds.
+inline void settle(
+    std::initializer_list<const QWidget *> windows, const std::function<bool()> &done = {})
 {
     QElapsedTimer waited;
     waited.start();
@@ -94,6 +141,8 @@ inline void settle(std::initializer_list<const QWidget *> windows)
         while (!(window->windowHandle() && window->windowHandle()->isExposed())
             && waited.elapsed() < 10'000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (done && !done() && waited.elapsed() < 10'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     for (int round = 0; round < 20; ++round)
         QCoreApplication::processEvents();
 }

@@ -4,9 +4,12 @@
 // The floor the program is measured against: a bare Qt Widgets program with one window holding
 // as many labels, buttons and plain widgets as the program creates, doing the same kinds of work
 // with nothing of its own: a drag is the same press, moves and release from one label to another,
-// ending in a new caption; a check is a button click that sets a label's text.
+// ending in a new caption; a check is a button click that sets a label's text. Next to the
+// program's second window it has a second window, built hidden with as many widgets, that a
+// button click shows.
 //
 //   klaviatura-floor startup LABELS BUTTONS OTHERS
+//   klaviatura-floor next LABELS BUTTONS OTHERS LABELS2 BUTTONS2 OTHERS2
 //   klaviatura-floor drag N LABELS BUTTONS OTHERS
 //   klaviatura-floor check N LABELS BUTTONS OTHERS
 //   klaviatura-floor idle LABELS BUTTONS OTHERS
@@ -23,29 +26,6 @@
 
 namespace {
 
-class FirstPaint : public QObject
-{
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType()) {
-            m_seen = true;
-            QMetaObject::invokeMethod(
-                qApp,
-                [] {
-                    std::printf("painted_ns=%lld\n", Bench::monotonicNs());
-                    std::fflush(stdout);
-                    QCoreApplication::quit();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    bool m_seen = false;
-};
-
 struct Window
 {
     QWidget frame;
@@ -54,10 +34,10 @@ struct Window
 };
 
 // Lays the widgets out in a grid over an 890×516 window, 28 pixels apart.
-void build(Window &window, int labels, int buttons, int others)
+void build(Window &window, int labels, int buttons, int others, QPoint at = {70, 151})
 {
     window.frame.resize(890, 516);
-    window.frame.move(70, 151);
+    window.frame.move(at);
     int cell = 0;
     const auto place = [&](QWidget *widget) {
         widget->setGeometry(4 + (cell % 31) * 28, 4 + (cell / 31) * 28, 26, 26);
@@ -76,7 +56,6 @@ void build(Window &window, int labels, int buttons, int others)
     // The top-level window itself counts as one of the plain widgets.
     for (int i = 1; i < others; ++i)
         place(new QWidget(&window.frame));
-    window.frame.show();
 }
 
 } // namespace
@@ -85,10 +64,13 @@ int main(int argc, char *argv[])
 {
     const char *mode = argc > 1 ? argv[1] : "";
     const bool timed = std::strcmp(mode, "drag") == 0 || std::strcmp(mode, "check") == 0;
+    const bool next = std::strcmp(mode, "next") == 0;
     const int first = timed ? 3 : 2;
-    if (argc < first + 3) {
-        std::fprintf(
-            stderr, "usage: %s startup|drag N|check N|idle LABELS BUTTONS OTHERS\n", argv[0]);
+    if (argc < first + (next ? 6 : 3)) {
+        std::fprintf(stderr,
+            "usage: %s startup|drag N|check N|idle LABELS BUTTONS OTHERS\n"
+            "       %s next LABELS BUTTONS OTHERS LABELS2 BUTTONS2 OTHERS2\n",
+            argv[0], argv[0]);
         return 2;
     }
     const int repetitions = timed ? std::atoi(argv[2]) : 0;
@@ -96,17 +78,34 @@ int main(int argc, char *argv[])
     const int buttons = std::atoi(argv[first + 1]);
     const int others = std::atoi(argv[first + 2]);
 
-    FirstPaint firstPaint;
+    Bench::FirstPaint firstPaint;
     QApplication app(argc, argv);
     if (std::strcmp(mode, "startup") == 0)
         app.installEventFilter(&firstPaint);
     Window window;
     build(window, labels, buttons, others);
+    window.frame.show();
     if (std::strcmp(mode, "startup") == 0)
         return QApplication::exec();
 
     Bench::settle({&window.frame});
     Bench::Pointer pointer;
+    if (next) {
+        Window second;
+        build(second, std::atoi(argv[first + 3]), std::atoi(argv[first + 4]),
+            std::atoi(argv[first + 5]), {88, 105});
+        QObject::connect(window.buttons.at(0), &QPushButton::clicked, &second.frame, [&second] {
+            second.frame.show();
+            second.frame.raise();
+            second.frame.activateWindow();
+        });
+        Bench::settle({&window.frame});
+        Bench::FirstPaint shown(&second.frame);
+        app.installEventFilter(&shown);
+        std::printf("clicked_ns=%lld\n", Bench::monotonicNs());
+        pointer.click(Bench::centreOf(window.buttons.at(0)));
+        return QApplication::exec();
+    }
     if (std::strcmp(mode, "drag") == 0) {
         QLabel *target = window.labels.at(1);
         const QPoint from = Bench::centreOf(window.labels.at(0));

@@ -5,11 +5,15 @@
 // stopwatch around it, for the benchmark script; it is not the shipped program and adds nothing to
 // it.
 //
-//   klaviatura-bench count          widgets the program creates at start, by kind
+//   klaviatura-bench count          widgets the program creates at start and later in the second
+//                                   window, by kind
 //   klaviatura-bench startup        prints the clock when the first window's first paint is done
+//   klaviatura-bench next           on a solved board, once the second window is prepared, the
+//                                   time from a click of "Далее" to the end of its first paint
 //   klaviatura-bench drag N         N drags and drops of a palette tile onto a slot
 //   klaviatura-bench check N        N checks of a solved letter board
-//   klaviatura-bench idle           both windows shown, then nothing but the event loop
+//   klaviatura-bench idle           both windows shown and all the idle work done, then nothing
+//                                   but the event loop
 
 #include "driver.h"
 
@@ -28,31 +32,6 @@
 
 namespace {
 
-// Prints the clock once the first paint of the first window is over: its widgets are drawn into
-// the backing store and the store is handed to the X server.
-class FirstPaint : public QObject
-{
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType()) {
-            m_seen = true;
-            QMetaObject::invokeMethod(
-                qApp,
-                [] {
-                    std::printf("painted_ns=%lld\n", Bench::monotonicNs());
-                    std::fflush(stdout);
-                    QCoreApplication::quit();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    bool m_seen = false;
-};
-
 QLabel *slotOf(const Program &program, char16_t character)
 {
     for (const Keyboard::Key &key : Keyboard::keys)
@@ -69,12 +48,12 @@ QLabel *tileOf(const Program &program, char16_t character)
     return nullptr;
 }
 
-int count()
+void countWidgets(const char *prefix, const QList<QWidget *> &widgets)
 {
     int labels = 0;
     int buttons = 0;
     int others = 0;
-    for (QWidget *widget : QApplication::allWidgets()) {
+    for (QWidget *widget : widgets) {
         if (qobject_cast<QLabel *>(widget))
             ++labels;
         else if (qobject_cast<QAbstractButton *>(widget))
@@ -82,8 +61,30 @@ int count()
         else
             ++others;
     }
-    std::printf("labels=%d buttons=%d others=%d\n", labels, buttons, others);
+    std::printf("%slabels=%d %sbuttons=%d %sothers=%d ", prefix, labels, prefix, buttons, prefix,
+        others);
+}
+
+// What the program has made when its constructor returns, and what the second window is made of.
+int count(Program &program)
+{
+    const QWidgetList atStart = QApplication::allWidgets();
+    countWidgets("", atStart);
+    TForm2 *form2 = program.form2();
+    QWidgetList second = form2->findChildren<QWidget *>();
+    second.append(form2);
+    countWidgets("next_", second);
+    std::printf("\n");
     return 0;
+}
+
+void solve(const Program &program, Bench::Pointer &pointer)
+{
+    for (const Keyboard::Key &key : Keyboard::keys)
+        pointer.drag(Bench::centreOf(tileOf(program, key.character)),
+            Bench::centreOf(slotOf(program, key.character)));
+    pointer.click(Bench::centreOf(
+        program.form1()->findChild<QWidget *>(QStringLiteral("SpeedButton1"))));
 }
 
 } // namespace
@@ -93,7 +94,7 @@ int main(int argc, char *argv[])
     const char *mode = argc > 1 ? argv[1] : "";
     const int repetitions = argc > 2 ? std::atoi(argv[2]) : 1000;
 
-    FirstPaint firstPaint;
+    Bench::FirstPaint firstPaint;
     QApplication app(argc, argv);
     QApplication::setApplicationName(taskbarName(QApplication::applicationFilePath()));
     if (std::strcmp(mode, "startup") == 0)
@@ -103,10 +104,25 @@ int main(int argc, char *argv[])
     if (std::strcmp(mode, "startup") == 0)
         return QApplication::exec();
     if (std::strcmp(mode, "count") == 0)
-        return count();
+        return count(program);
 
+    const auto prepared = [&program] { return program.preparation().isDone(); };
     Bench::settle({program.form1()});
     Bench::Pointer pointer;
+    if (std::strcmp(mode, "next") == 0) {
+        solve(program, pointer);
+        Bench::settle({program.form1()}, prepared);
+        QWidget *next = program.form1()->findChild<QWidget *>(QStringLiteral("BitBtn2"));
+        if (!next->isEnabled() || !prepared()) {
+            std::fprintf(stderr, "the board is not solved or the second window not prepared\n");
+            return 1;
+        }
+        Bench::FirstPaint shown(program.form2());
+        app.installEventFilter(&shown);
+        std::printf("clicked_ns=%lld\n", Bench::monotonicNs());
+        pointer.click(Bench::centreOf(next));
+        return QApplication::exec();
+    }
     if (std::strcmp(mode, "drag") == 0) {
         const QPoint slot = Bench::centreOf(slotOf(program, u'А'));
         const QPoint tiles[]
@@ -118,9 +134,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (std::strcmp(mode, "check") == 0) {
-        for (const Keyboard::Key &key : Keyboard::keys)
-            pointer.drag(Bench::centreOf(tileOf(program, key.character)),
-                Bench::centreOf(slotOf(program, key.character)));
+        solve(program, pointer);
         const QPoint button = Bench::centreOf(
             program.form1()->findChild<QWidget *>(QStringLiteral("SpeedButton1")));
         const auto check = [&](int) { pointer.click(button); };
@@ -131,11 +145,11 @@ int main(int argc, char *argv[])
     }
     if (std::strcmp(mode, "idle") == 0) {
         program.form2()->bringToFront();
-        Bench::settle({program.form1(), program.form2()});
+        Bench::settle({program.form1(), program.form2()}, prepared);
         std::printf("ready\n");
         std::fflush(stdout);
         return QApplication::exec();
     }
-    std::fprintf(stderr, "usage: %s count|startup|drag N|check N|idle\n", argv[0]);
+    std::fprintf(stderr, "usage: %s count|startup|next|drag N|check N|idle\n", argv[0]);
     return 2;
 }
