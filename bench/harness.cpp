@@ -61,8 +61,8 @@ void countWidgets(const char *prefix, const QList<QWidget *> &widgets)
         else
             ++others;
     }
-    std::printf("%slabels=%d %sbuttons=%d %sothers=%d ", prefix, labels, prefix, buttons, prefix,
-        others);
+    std::printf(
+        "%slabels=%d %sbuttons=%d %sothers=%d ", prefix, labels, prefix, buttons, prefix, others);
 }
 
 // What the program has made when its constructor returns, and what the second window is made of.
@@ -83,8 +83,8 @@ void solve(const Program &program, Bench::Pointer &pointer)
     for (const Keyboard::Key &key : Keyboard::keys)
         pointer.drag(Bench::centreOf(tileOf(program, key.character)),
             Bench::centreOf(slotOf(program, key.character)));
-    pointer.click(Bench::centreOf(
-        program.form1()->findChild<QWidget *>(QStringLiteral("SpeedButton1"))));
+    pointer.click(
+        Bench::centreOf(program.form1()->findChild<QWidget *>(QStringLiteral("SpeedButton1"))));
 }
 
 } // namespace

@@ -17,7 +17,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +55,31 @@ std::pair<int, int> shownAndWholeInk(QLabel *label)
 }
 const QString retry = u"Подумай еще"_s;
 
+// Calls back once when the first of a window's widgets is painted.
+class FirstPaintWatch : public QObject
+{
+public:
+    FirstPaintWatch(const QWidget *window, std::function<void()> painted)
+        : m_window(window)
+        , m_painted(std::move(painted))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_painted && event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->window() == m_window)
+            std::exchange(m_painted, nullptr)();
+        return false;
+    }
+
+private:
+    const QWidget *m_window;
+    std::function<void()> m_painted;
+};
+
 } // namespace
 
 class TestForm1 : public QObject
@@ -63,6 +91,7 @@ private Q_SLOTS:
     void cleanup();
 
     void startsWithOnlyTheFirstWindow();
+    void secondWindowIsMadeAfterTheFirstPaint();
     void layout_data();
     void layout();
     void everyCharacterFits();
@@ -172,6 +201,32 @@ void TestForm1::startsWithOnlyTheFirstWindow()
     QCOMPARE(element<QLabel>(u"Label94"_s)->text(), QString());
     QVERIFY(!element(u"BitBtn2"_s)->isEnabled());
     QCOMPARE(QApplication::focusWidget(), nullptr);
+}
+
+void TestForm1::secondWindowIsMadeAfterTheFirstPaint()
+{
+    m_program.reset();
+    Program program;
+    TForm1 *form1 = program.form1();
+    QCOMPARE(form1->findChildren<TForm2 *>().size(), 0);
+
+    // Whether the second window was there when the first window's first paint began.
+    std::optional<bool> madeAtFirstPaint;
+    FirstPaintWatch watch(
+        form1, [&] { madeAtFirstPaint = !form1->findChildren<TForm2 *>().isEmpty(); });
+    QTRY_VERIFY(madeAtFirstPaint.has_value());
+    QVERIFY(!*madeAtFirstPaint);
+
+    QTRY_VERIFY(program.preparation().isDone());
+    const QList<TForm2 *> made = form1->findChildren<TForm2 *>();
+    QCOMPARE(made.size(), 1);
+    QCOMPARE(program.form2(), made.front());
+    QVERIFY(!made.front()->isVisible());
+
+    // Drawn off the screen beforehand, it looks as one made when it is first asked for.
+    const QImage prepared = program.form2()->grab().toImage();
+    m_program = std::make_unique<Program>();
+    QCOMPARE(m_program->form2()->grab().toImage(), prepared);
 }
 
 void TestForm1::layout_data()
