@@ -3,6 +3,8 @@
 
 #include "letterboard.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 const QString LetterBoard::praise = u"Молодец! Приступай к следущему заданию"_s;
@@ -17,18 +19,14 @@ void LetterBoard::drop(int key, const QString &caption)
 
 bool LetterBoard::check()
 {
-    // The lowest row first, each row from the left; the first wrong slot ends the check.
-    for (int row = Keyboard::rowCount; row >= 1; --row) {
-        for (const Keyboard::Key &key : Keyboard::keys) {
-            if (key.row != row)
-                continue;
-            if (m_slots[std::size_t(Keyboard::indexOf(key))].caption != Keyboard::text(key)) {
-                m_message = retry;
-                return false;
-            }
-        }
-    }
-    m_message = praise;
-    m_nextEnabled = true;
-    return true;
+    // Every failure gives the same message, so the order in which the slots are looked at does
+    // not show.
+    const bool right = std::all_of(
+        Keyboard::keys.begin(), Keyboard::keys.end(), [this](const Keyboard::Key &key) {
+            return slot(Keyboard::indexOf(key)).caption == Keyboard::text(key);
+        });
+    if (right)
+        m_nextEnabled = true;
+    m_message = right ? praise : retry;
+    return right;
 }

@@ -3,7 +3,6 @@
 
 #pragma once
 
-#include <QAnyStringView>
 #include <QLatin1StringView>
 #include <QString>
 
@@ -137,9 +136,6 @@ constexpr const Key *keyForCharacter(char16_t character)
             return &key;
     return nullptr;
 }
-
-// The key a control of the given window is bound to, or nullptr for a control that sits on no key.
-const Key *keyForControl(Window window, QAnyStringView controlName);
 
 namespace Detail {
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "letters/palette.h"
+#include "elements.h"
 #include "letters/unit1.h"
 #include "pointer.h"
 #include "shell/program.h"
@@ -13,8 +13,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-#include "shell/picturebox.h"
-
+#include <array>
 #include <memory>
 #include <numeric>
 
@@ -50,6 +49,29 @@ private:
         PressNext,
         PressCheck,
     };
+
+    // Mostly the pointer's own doings, and every so often a right drag, so that the boards fill up.
+    struct Choice
+    {
+        Action action;
+        int weight;
+        const char *name;
+    };
+    static constexpr std::array<Choice, 13> actions = {{
+        {Action::PressLeft, 10, "left press"},
+        {Action::ReleaseLeft, 10, "left release"},
+        {Action::PressRight, 4, "right press"},
+        {Action::ReleaseRight, 4, "right release"},
+        {Action::DoubleClick, 3, "double click"},
+        {Action::Move, 20, "move"},
+        {Action::RightDrag, 12, "drag onto the right key"},
+        {Action::Key, 4, "key"},
+        {Action::Resize, 2, "resize"},
+        {Action::Minimise, 1, "minimise or restore"},
+        {Action::CloseSecond, 1, "close the second window"},
+        {Action::PressNext, 2, "click \"Далее\""},
+        {Action::PressCheck, 3, "click a check button"},
+    }};
 
     void act(QRandomGenerator &random);
     QPoint somewhere(QRandomGenerator &random) const;
@@ -140,16 +162,14 @@ void TestAbuse::act(QRandomGenerator &random)
 {
     TForm1 *form1 = m_program->form1();
     TForm2 *form2 = m_program->form2();
-    // Mostly the pointer's own doings, and every so often a right drag, so that the boards fill up.
-    constexpr int weights[] = {10, 10, 4, 4, 3, 20, 12, 4, 2, 1, 1, 2, 3};
-    static_assert(std::size(weights) == std::size_t(Action::PressCheck) + 1);
-    int pick = random.bounded(std::accumulate(std::begin(weights), std::end(weights), 0));
-    int chosen = 0;
-    while (pick >= weights[chosen])
-        pick -= weights[chosen++];
-    const auto action = Action(chosen);
+    int pick = random.bounded(std::accumulate(actions.begin(), actions.end(), 0,
+        [](int sum, const Choice &choice) { return sum + choice.weight; }));
+    const Choice *chosen = actions.data();
+    while (pick >= chosen->weight)
+        pick -= (chosen++)->weight;
+    const Action action = chosen->action;
     const QPoint at = somewhere(random);
-    m_lastEvent = u"action %1 at %2,%3"_s.arg(int(action)).arg(at.x()).arg(at.y());
+    m_lastEvent = u"%1 at %2,%3"_s.arg(QLatin1StringView(chosen->name)).arg(at.x()).arg(at.y());
 
     switch (action) {
     case Action::PressLeft:
@@ -175,14 +195,11 @@ void TestAbuse::act(QRandomGenerator &random)
         m_pointer.release(m_pointer.pos(), Qt::LeftButton);
         const Keyboard::Key &key = Keyboard::keys[random.bounded(Keyboard::keyCount)];
         if (random.bounded(2) == 0) {
-            const auto tile = std::find_if(Palette::tiles.begin(), Palette::tiles.end(),
-                [&](const Palette::Tile &t) { return t.character == key.character; });
-            m_pointer.drag(Pointer::at(form1->findChild<QWidget *>(Keyboard::name(tile->name))),
-                Pointer::at(form1->findChild<QWidget *>(Keyboard::name(key.slot))));
+            m_pointer.drag(
+                Pointer::at(tile(form1, key.character)), Pointer::at(slot(form1, key.character)));
         } else if (form2->isVisible()) {
-            const Shapes::Kind shape = ZoneBoard::expected(key);
-            m_pointer.drag(Pointer::at(form2->findChild<QWidget *>(Shapes::pictureName(shape))),
-                Pointer::at(form2->findChild<QWidget *>(Keyboard::name(key.target)), {24, 4}));
+            m_pointer.drag(Pointer::at(palette(form2, ZoneBoard::expected(key))),
+                Pointer::at(target(form2, key.character), {24, 4}));
         }
         break;
     }
@@ -233,18 +250,16 @@ QString TestAbuse::violation() const
     TForm2 *form2 = m_program->form2();
 
     for (const Keyboard::Key &key : Keyboard::keys) {
-        const auto *slot = form1->findChild<QLabel *>(Keyboard::name(key.slot));
+        const QLabel *slot = ::slot(form1, key.character);
         const QString caption = slot->text();
         const bool known = caption.isEmpty()
             || (caption.size() == 1 && Keyboard::keyForCharacter(caption.at(0).unicode()));
         if (!known || caption != form1->board().slot(Keyboard::indexOf(key)).caption)
             return u"slot %1 holds \"%2\""_s.arg(slot->objectName(), caption);
 
-        const auto *target = form2->findChild<PictureBox *>(Keyboard::name(key.target));
+        const PictureBox *target = ::target(form2, key.character);
         const ZoneBoard::Target &state = form2->board().target(Keyboard::indexOf(key));
-        const QImage expected = state.shape
-            ? form2->findChild<PictureBox *>(Shapes::pictureName(*state.shape))->picture()
-            : QImage();
+        const QImage expected = state.shape ? palette(form2, *state.shape)->picture() : QImage();
         if (target->picture().cacheKey() != expected.cacheKey()
             || target->toolTip() != state.tooltip())
             return u"target %1 shows another picture than its code %2"_s.arg(
@@ -252,14 +267,14 @@ QString TestAbuse::violation() const
     }
 
     const QString message1 = form1->findChild<QLabel *>(u"Label94"_s)->text();
-    if (message1 == u"Молодец! Приступай к следущему заданию")
+    if (message1 == Texts::firstPraise)
         const_cast<TestAbuse *>(this)->m_firstSolved = true;
-    else if (!message1.isEmpty() && message1 != u"Подумай еще")
+    else if (!message1.isEmpty() && message1 != Texts::firstRetry)
         return u"first message \"%1\""_s.arg(message1);
     const QString message2 = form2->findChild<QLabel *>(u"Label48"_s)->text();
-    if (message2 == u"Молодец! Ты справился с заданием")
+    if (message2 == Texts::secondPraise)
         const_cast<TestAbuse *>(this)->m_secondSolved = true;
-    else if (!message2.isEmpty() && message2 != u"Попробуй еще раз")
+    else if (!message2.isEmpty() && message2 != Texts::secondRetry)
         return u"second message \"%1\""_s.arg(message2);
     if (form1->findChild<QWidget *>(u"BitBtn2"_s)->isEnabled() != m_firstSolved)
         return u"\"Далее\" enabled without a successful check, or disabled after one"_s;

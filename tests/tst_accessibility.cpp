@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "letters/palette.h"
+#include "elements.h"
 #include "letters/unit1.h"
 #include "pointer.h"
 #include "shell/program.h"
@@ -29,21 +29,10 @@ Q_DECLARE_METATYPE(Kind)
 
 namespace {
 
-const QString firstRetry = u"Подумай еще"_s;
-const QString firstPraise = u"Молодец! Приступай к следущему заданию"_s;
-const QString secondRetry = u"Попробуй еще раз"_s;
 const QString messageDescription = u"итог проверки"_s;
 
 // A point of a target, in its own coordinates, that its letter leaves free.
 constexpr QPoint topStrip(24, 4);
-
-const Keyboard::Key &keyOf(char16_t character)
-{
-    for (const Keyboard::Key &key : Keyboard::keys)
-        if (key.character == character)
-            return key;
-    qFatal("no key");
-}
 
 // The notifications the program sends to the platform's accessibility, as the platform would
 // receive them.
@@ -124,21 +113,11 @@ private Q_SLOTS:
     void secondMessageAfterCheck();
 
 private:
-    QWidget *element(QWidget *window, const QString &name) const
-    {
-        auto *widget = window->findChild<QWidget *>(name);
-        if (!widget)
-            qFatal("no element %s", qPrintable(name));
-        return widget;
-    }
     QWidget *first(const QString &name) const { return element(m_program->form1(), name); }
     QWidget *second(const QString &name) const { return element(m_program->form2(), name); }
-    QWidget *slot(char16_t character) const { return first(Keyboard::name(keyOf(character).slot)); }
-    QWidget *target(char16_t character) const
-    {
-        return second(Keyboard::name(keyOf(character).target));
-    }
-    QWidget *tile(char16_t character) const;
+    QWidget *slot(char16_t character) const { return ::slot(m_program->form1(), character); }
+    QWidget *target(char16_t character) const { return ::target(m_program->form2(), character); }
+    QWidget *tile(char16_t character) const { return ::tile(m_program->form1(), character); }
     QAccessibleInterface *message(QWidget *window) const;
     void showSecondWindow();
     // Presses a button the way a screen reader does: through its accessible press action, which
@@ -174,14 +153,6 @@ void TestAccessibility::cleanup()
 {
     m_program.reset();
     notifications.clear();
-}
-
-QWidget *TestAccessibility::tile(char16_t character) const
-{
-    for (const Palette::Tile &t : Palette::tiles)
-        if (t.character == character)
-            return first(Keyboard::name(t.name));
-    qFatal("no tile");
 }
 
 QAccessibleInterface *TestAccessibility::message(QWidget *window) const
@@ -362,7 +333,7 @@ void TestAccessibility::buttonsByCaptionAndState()
     for (const Keyboard::Key &key : Keyboard::keys)
         form1->Label3DragDrop(key, tile(key.character));
     press(first(u"SpeedButton1"_s));
-    QTRY_COMPARE(spokenName(first(u"Label94"_s)), firstPraise);
+    QTRY_COMPARE(spokenName(first(u"Label94"_s)), Texts::firstPraise);
     QCOMPARE(next->state().disabled, false);
     QCOMPARE(notified(first(u"BitBtn2"_s), QAccessible::StateChanged), 1);
     QCOMPARE(next->text(QAccessible::Name), u"Далее"_s);
@@ -403,13 +374,13 @@ void TestAccessibility::firstMessageAfterEveryCheck()
     const QPoint check = Pointer::at(first(u"SpeedButton1"_s));
     m_pointer.press(check);
     m_pointer.release(check);
-    QCOMPARE(shown->text(QAccessible::Name), firstRetry);
+    QCOMPARE(shown->text(QAccessible::Name), Texts::firstRetry);
     QCOMPARE(notified(shown->object(), QAccessible::NameChanged), 1);
 
     // The same verdict once more is news to a pupil who cannot see that the text stayed.
     m_pointer.press(check);
     m_pointer.release(check);
-    QCOMPARE(shown->text(QAccessible::Name), firstRetry);
+    QCOMPARE(shown->text(QAccessible::Name), Texts::firstRetry);
     QCOMPARE(notified(shown->object(), QAccessible::NameChanged), 2);
 }
 
@@ -438,9 +409,9 @@ void TestAccessibility::targetSaysItsFingerOnly()
     showSecondWindow();
     QWidget *marked = target(key.unicode());
     const QString before = spokenName(marked);
-    m_pointer.drag(Pointer::at(second(Shapes::pictureName(kind))), Pointer::at(marked, topStrip));
-    QCOMPARE(m_program->form2()->board().target(Keyboard::indexOf(keyOf(key.unicode()))).shape,
-        std::optional(kind));
+    m_pointer.drag(Pointer::at(palette(m_program->form2(), kind)), Pointer::at(marked, topStrip));
+    QCOMPARE(
+        m_program->form2()->board().target(keyIndex(key.unicode())).shape, std::optional(kind));
     QCOMPARE(spokenDescription(marked), description);
     QCOMPARE(spokenName(marked), before);
     QCOMPARE(notified(marked, QAccessible::DescriptionChanged), 1);
@@ -458,12 +429,12 @@ void TestAccessibility::secondMessageAfterCheck()
     QCOMPARE(shown->text(QAccessible::Name), QString());
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(shown->text(QAccessible::Name), secondRetry);
+    QCOMPARE(shown->text(QAccessible::Name), Texts::secondRetry);
     QCOMPARE(notified(shown->object(), QAccessible::NameChanged), 1);
 
     press(second(u"BitBtn1"_s));
     QTRY_COMPARE(notified(shown->object(), QAccessible::NameChanged), 2);
-    QCOMPARE(shown->text(QAccessible::Name), secondRetry);
+    QCOMPARE(shown->text(QAccessible::Name), Texts::secondRetry);
 }
 
 QTEST_MAIN(TestAccessibility)

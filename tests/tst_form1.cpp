@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "elements.h"
 #include "letters/palette.h"
 #include "letters/unit1.h"
 #include "pointer.h"
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -25,35 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString praise = u"Молодец! Приступай к следущему заданию"_s;
-
-int inkPixels(const QImage &image)
-{
-    const QRgb ground = image.pixel(image.width() - 1, image.height() - 1);
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixel(x, y) != ground ? 1 : 0;
-    return count;
-}
-
-// How many pixels the label's text covers on screen, and how many it would cover with room all
-// around it: the two differ when the label cuts a glyph.
-std::pair<int, int> shownAndWholeInk(QLabel *label)
-{
-    const QImage shown = label->grab().toImage();
-    QImage whole(label->size() + QSize(40, 40), QImage::Format_RGB32);
-    whole.fill(shown.pixel(shown.width() - 1, shown.height() - 1));
-    QPainter painter(&whole);
-    painter.setFont(label->font());
-    painter.setPen(label->palette().color(QPalette::WindowText));
-    painter.drawText(label->contentsRect().translated(20, 20),
-        int(label->alignment()) | Qt::TextDontClip, label->text());
-    painter.end();
-    return {inkPixels(shown), inkPixels(whole)};
-}
-const QString retry = u"Подумай еще"_s;
 
 // Calls back once when the first of a window's widgets is painted.
 class FirstPaintWatch : public QObject
@@ -123,15 +94,12 @@ private:
     template<typename T = QWidget>
     T *element(const QString &name) const
     {
-        T *widget = m_program->form1()->findChild<T *>(name);
-        if (!widget)
-            qFatal("no element %s", qPrintable(name));
-        return widget;
+        return ::element<T>(m_program->form1(), name);
     }
-    QLabel *tile(char16_t character) const;
-    QLabel *slot(char16_t character) const;
+    QLabel *tile(char16_t character) const { return ::tile(m_program->form1(), character); }
+    QLabel *slot(char16_t character) const { return ::slot(m_program->form1(), character); }
     QStringList captions() const;
-    void clickCheck();
+    void clickCheck() { ::clickCheck(m_pointer, element(u"SpeedButton1"_s)); }
 
     std::unique_ptr<Program> m_program;
     Pointer m_pointer;
@@ -151,35 +119,12 @@ void TestForm1::cleanup()
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
-QLabel *TestForm1::tile(char16_t character) const
-{
-    for (const Palette::Tile &t : Palette::tiles)
-        if (t.character == character)
-            return element<QLabel>(Keyboard::name(t.name));
-    qFatal("no tile");
-}
-
-QLabel *TestForm1::slot(char16_t character) const
-{
-    for (const Keyboard::Key &key : Keyboard::keys)
-        if (key.character == character)
-            return element<QLabel>(Keyboard::name(key.slot));
-    qFatal("no slot");
-}
-
 QStringList TestForm1::captions() const
 {
     QStringList all;
     for (const Keyboard::Key &key : Keyboard::keys)
         all.append(element<QLabel>(Keyboard::name(key.slot))->text());
     return all;
-}
-
-void TestForm1::clickCheck()
-{
-    const QPoint check = Pointer::at(element(u"SpeedButton1"_s));
-    m_pointer.press(check);
-    m_pointer.release(check);
 }
 
 void TestForm1::startsWithOnlyTheFirstWindow()
@@ -352,9 +297,7 @@ void TestForm1::tileDroppedOnSlot()
     QCOMPARE(target->font().bold(), true);
     QCOMPARE(source->text(), u"Я"_s);
     QStringList expected(Keyboard::keyCount, QString());
-    expected[Keyboard::indexOf(
-        *Keyboard::keyForControl(Keyboard::Window::First, target->objectName()))]
-        = u"Я"_s;
+    expected[keyIndex(u'Я')] = u"Я"_s;
     QCOMPARE(captions(), expected);
 
     // The palette is never used up, and the "." from its larger tile takes the slot's own face.
@@ -399,7 +342,7 @@ void TestForm1::refusedDropsChangeNothing()
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(2).toBool(), false);
     QCOMPARE(captions(), before);
-    QCOMPARE(element<QLabel>(u"Label94"_s)->text(), retry);
+    QCOMPARE(element<QLabel>(u"Label94"_s)->text(), Texts::firstRetry);
     QCOMPARE(slot(u'Я')->font().pixelSize(), 19);
     QVERIFY(!m_program->form2()->isVisible());
 }
@@ -493,10 +436,11 @@ void TestForm1::untouchedBoardFails()
 {
     clickCheck();
     QLabel *message = element<QLabel>(u"Label94"_s);
-    QCOMPARE(message->text(), retry);
+    QCOMPARE(message->text(), Texts::firstRetry);
     QCOMPARE(message->pos(), QPoint(136, 464));
     const QFontMetrics metrics(message->font());
-    QCOMPARE(message->size(), QSize(metrics.horizontalAdvance(retry), metrics.height()));
+    QCOMPARE(
+        message->size(), QSize(metrics.horizontalAdvance(Texts::firstRetry), metrics.height()));
     QVERIFY(!element(u"BitBtn2"_s)->isEnabled());
 }
 
@@ -507,8 +451,8 @@ void TestForm1::solvedByDraggingOpensTheNextTask()
     clickCheck();
 
     QLabel *message = element<QLabel>(u"Label94"_s);
-    QCOMPARE(message->text(), praise);
-    QCOMPARE(message->width(), QFontMetrics(message->font()).horizontalAdvance(praise));
+    QCOMPARE(message->text(), Texts::firstPraise);
+    QCOMPARE(message->width(), QFontMetrics(message->font()).horizontalAdvance(Texts::firstPraise));
     auto *next = element<QPushButton>(u"BitBtn2"_s);
     QVERIFY(next->isEnabled());
     QVERIFY(QApplication::focusWidget() != element(u"SpeedButton1"_s));
@@ -523,7 +467,7 @@ void TestForm1::solvedByDraggingOpensTheNextTask()
     // A later change fails the check, but the way on stays open.
     m_pointer.drag(Pointer::at(tile(u'А')), Pointer::at(slot(u'Я')));
     clickCheck();
-    QCOMPARE(message->text(), retry);
+    QCOMPARE(message->text(), Texts::firstRetry);
     QVERIFY(next->isEnabled());
 }
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "letters/palette.h"
+#include "elements.h"
 #include "letters/unit1.h"
 #include "pointer.h"
 #include "shell/picturebox.h"
@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -30,22 +29,11 @@ Q_DECLARE_METATYPE(Kind)
 
 namespace {
 
-const QString praise = u"Молодец! Ты справился с заданием"_s;
-const QString retry = u"Попробуй еще раз"_s;
-
 // Points of a key, in its own coordinates, that its letter leaves free.
 constexpr QPoint topStrip(24, 4);
 constexpr QPoint leftOfLetter(3, 30);
 constexpr QPoint rightOfLetter(45, 30);
 constexpr QPoint belowShortLetter(24, 47);
-
-const Keyboard::Key &keyOf(char16_t character)
-{
-    for (const Keyboard::Key &key : Keyboard::keys)
-        if (key.character == character)
-            return key;
-    qFatal("no key");
-}
 
 // Whether a point of a key, in key coordinates, is left free by the key's letter, in the words of
 // the layout: the top 16 rows across the key; beside a first key's letter columns 0 to 15 and 41
@@ -63,34 +51,6 @@ bool isFree(const Keyboard::Key &key, QPoint at)
     const bool shortLetter
         = std::u16string_view(u"0-+\\ЗХЪЖЭ.").find(key.character) == std::u16string_view::npos;
     return shortLetter && at.y() >= 46;
-}
-
-int inkPixels(const QImage &image)
-{
-    const QRgb ground = image.pixel(image.width() - 1, image.height() - 1);
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixel(x, y) != ground ? 1 : 0;
-    return count;
-}
-
-// How many pixels the label's text covers on screen, and how many on one line with room all
-// around it: the two differ when the label cuts a glyph or wraps the text.
-std::pair<int, int> shownAndWholeInk(QLabel *label)
-{
-    QImage shown(label->size(), QImage::Format_RGB32);
-    shown.fill(Qt::white);
-    label->render(&shown, {}, {}, QWidget::DrawChildren);
-    QImage whole(label->size() + QSize(400, 40), QImage::Format_RGB32);
-    whole.fill(Qt::white);
-    QPainter painter(&whole);
-    painter.setFont(label->font());
-    painter.setPen(label->palette().color(QPalette::WindowText));
-    painter.drawText(label->contentsRect().translated(20, 20),
-        int(label->alignment()) | Qt::TextDontClip | Qt::TextSingleLine, label->text());
-    painter.end();
-    return {inkPixels(shown), inkPixels(whole)};
 }
 
 } // namespace
@@ -140,24 +100,15 @@ private:
     template<typename T = QWidget>
     T *element(const QString &name) const
     {
-        T *widget = m_program->form2()->findChild<T *>(name);
-        if (!widget)
-            qFatal("no element %s", qPrintable(name));
-        return widget;
+        return ::element<T>(m_program->form2(), name);
     }
-    PictureBox *palette(Kind kind) const { return element<PictureBox>(Shapes::pictureName(kind)); }
-    PictureBox *target(char16_t character) const
-    {
-        return element<PictureBox>(Keyboard::name(keyOf(character).target));
-    }
-    QLabel *letter(char16_t character) const
-    {
-        return element<QLabel>(Keyboard::name(keyOf(character).letter));
-    }
+    PictureBox *palette(Kind kind) const { return ::palette(m_program->form2(), kind); }
+    PictureBox *target(char16_t character) const { return ::target(m_program->form2(), character); }
+    QLabel *letter(char16_t character) const { return ::letter(m_program->form2(), character); }
     QLabel *message() const { return element<QLabel>(u"Label48"_s); }
     QStringList codes() const;
     void mark(char16_t character, Kind kind);
-    void clickCheck();
+    void clickCheck() { ::clickCheck(m_pointer, element(u"BitBtn1"_s)); }
 
     std::unique_ptr<Program> m_program;
     Pointer m_pointer;
@@ -192,13 +143,6 @@ QStringList TestForm2::codes() const
 void TestForm2::mark(char16_t character, Kind kind)
 {
     m_pointer.drag(Pointer::at(palette(kind)), Pointer::at(target(character), topStrip));
-}
-
-void TestForm2::clickCheck()
-{
-    const QPoint check = Pointer::at(element(u"BitBtn1"_s));
-    m_pointer.press(check);
-    m_pointer.release(check);
 }
 
 void TestForm2::whenFirstShown()
@@ -460,7 +404,7 @@ void TestForm2::refusedDropsChangeNothing()
     QCOMPARE(codes(), before);
     QCOMPARE(this->target(u'К')->picture(), Shapes::bitmap(Kind::RhombusLeft));
     QVERIFY(this->target(u'Я')->picture().isNull());
-    QCOMPARE(message()->text(), retry);
+    QCOMPARE(message()->text(), Texts::secondRetry);
 }
 
 void TestForm2::cursorOnPress_data()
@@ -619,14 +563,15 @@ void TestForm2::solvedByDragging()
     for (const Keyboard::Key &key : Keyboard::keys)
         mark(key.character, ZoneBoard::expected(key));
     clickCheck();
-    QCOMPARE(message()->text(), praise);
+    QCOMPARE(message()->text(), Texts::secondPraise);
     QCOMPARE(message()->pos(), QPoint(624, 400));
-    QCOMPARE(message()->width(), QFontMetrics(message()->font()).horizontalAdvance(praise));
+    QCOMPARE(
+        message()->width(), QFontMetrics(message()->font()).horizontalAdvance(Texts::secondPraise));
 
     // The right shape of the wrong hand on one key is not enough.
     mark(u'К', Kind::RhombusRight);
     clickCheck();
-    QCOMPARE(message()->text(), retry);
+    QCOMPARE(message()->text(), Texts::secondRetry);
 }
 
 void TestForm2::checkAnswersEnterAndSpace_data()
@@ -641,12 +586,12 @@ void TestForm2::checkAnswersEnterAndSpace()
     QFETCH(int, key);
     QWindow *window = m_program->form2()->windowHandle();
     QTest::keyClick(window, Qt::Key(key));
-    QCOMPARE(message()->text(), retry);
+    QCOMPARE(message()->text(), Texts::secondRetry);
 
     for (const Keyboard::Key &k : Keyboard::keys)
         mark(k.character, ZoneBoard::expected(k));
     QTest::keyClick(window, Qt::Key(key));
-    QCOMPARE(message()->text(), praise);
+    QCOMPARE(message()->text(), Texts::secondPraise);
 }
 
 void TestForm2::messageScrollBars()
@@ -657,7 +602,7 @@ void TestForm2::messageScrollBars()
     QCOMPARE(form2->extent().height(), 529); // the hands picture reaches the bottom exactly
 
     clickCheck();
-    QCOMPARE(message()->text(), retry);
+    QCOMPARE(message()->text(), Texts::secondRetry);
     QVERIFY(message()->geometry().right() < 891);
     QVERIFY(!horizontal->isVisible());
     QVERIFY(!vertical->isVisible());
@@ -665,7 +610,7 @@ void TestForm2::messageScrollBars()
     for (const Keyboard::Key &key : Keyboard::keys)
         mark(key.character, ZoneBoard::expected(key));
     clickCheck();
-    QCOMPARE(message()->text(), praise);
+    QCOMPARE(message()->text(), Texts::secondPraise);
     const int reach = 624 + message()->width();
     QVERIFY(reach > 891);
     QCOMPARE(form2->extent(), QSize(reach, 529));
@@ -679,7 +624,7 @@ void TestForm2::messageScrollBars()
 
     mark(u'Я', Kind::CircleRight);
     clickCheck();
-    QCOMPARE(message()->text(), retry);
+    QCOMPARE(message()->text(), Texts::secondRetry);
     QTRY_VERIFY(!horizontal->isVisible());
     QTRY_VERIFY(!vertical->isVisible());
     QCOMPARE(message()->mapTo(form2, QPoint(0, 0)), QPoint(624, 400));
@@ -687,8 +632,7 @@ void TestForm2::messageScrollBars()
 
 void TestForm2::letterFillsFirstWindowSlot()
 {
-    auto *slot = m_program->form1()->findChild<QLabel *>(Keyboard::name(keyOf(u'Я').slot));
-    QVERIFY(slot);
+    QLabel *slot = ::slot(m_program->form1(), u'Я');
     QCOMPARE(slot->font().pixelSize(), 19);
 
     m_pointer.drag(Pointer::at(letter(u'Ж')), Pointer::at(slot));
@@ -700,8 +644,7 @@ void TestForm2::letterFillsFirstWindowSlot()
 
 void TestForm2::shapesRefusedByFirstWindow()
 {
-    auto *slot = m_program->form1()->findChild<QLabel *>(Keyboard::name(keyOf(u'Я').slot));
-    QVERIFY(slot);
+    QLabel *slot = ::slot(m_program->form1(), u'Я');
     mark(u'Я', Kind::CircleLeft);
     QSignalSpy finished(&m_program->drag(), &DragLayer::dragFinished);
 
@@ -718,9 +661,8 @@ void TestForm2::shapesRefusedByFirstWindow()
 void TestForm2::tilesRefusedHere()
 {
     TForm1 *form1 = m_program->form1();
-    auto *tile = form1->findChild<QLabel *>(Keyboard::name(Palette::tiles.front().name));
-    auto *slot = form1->findChild<QLabel *>(Keyboard::name(keyOf(u'Я').slot));
-    QVERIFY(tile && slot);
+    QLabel *tile = ::tile(form1, u'А');
+    QLabel *slot = ::slot(form1, u'Я');
     m_pointer.drag(Pointer::at(tile), Pointer::at(slot));
     QCOMPARE(slot->text(), tile->text());
     QSignalSpy finished(&m_program->drag(), &DragLayer::dragFinished);
@@ -755,7 +697,7 @@ void TestForm2::stateSurvivesHideAndShow()
     QCOMPARE(target(u'Щ')->picture(), Shapes::bitmap(Kind::RhombusRight));
     QCOMPARE(target(u'Щ')->toolTip(), u"ромбп"_s);
     QCOMPARE(target(u'5')->picture(), Shapes::bitmap(Kind::TriangleLeft));
-    QCOMPARE(message()->text(), retry);
+    QCOMPARE(message()->text(), Texts::secondRetry);
     QCOMPARE(form2->pos(), QPoint(88, 105));
     QCOMPARE(QApplication::focusWidget(), element(u"BitBtn1"_s));
 }

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "elements.h"
 #include "letters/unit1.h"
 #include "shell/keyboardgrid.h"
 #include "shell/picturebox.h"
@@ -21,14 +22,6 @@ using namespace Qt::StringLiterals;
 using Shapes::Kind;
 
 namespace {
-
-const Keyboard::Key &keyOf(char16_t character)
-{
-    for (const Keyboard::Key &key : Keyboard::keys)
-        if (key.character == character)
-            return key;
-    qFatal("no key");
-}
 
 QScreen *screenAt(qreal ratio)
 {
@@ -82,14 +75,8 @@ private Q_SLOTS:
 
 private:
     QList<FormWindow *> windows() const { return {m_program->form1(), m_program->form2()}; }
-    PictureBox *palette(Kind kind) const
-    {
-        return m_program->form2()->findChild<PictureBox *>(Shapes::pictureName(kind));
-    }
-    PictureBox *target(char16_t character) const
-    {
-        return m_program->form2()->findChild<PictureBox *>(Keyboard::name(keyOf(character).target));
-    }
+    PictureBox *palette(Kind kind) const { return ::palette(m_program->form2(), kind); }
+    PictureBox *target(char16_t character) const { return ::target(m_program->form2(), character); }
     void mark(char16_t character, Kind kind)
     {
         m_program->form2()->Image10DragDrop(keyOf(character), palette(kind));
@@ -180,8 +167,7 @@ void TestHighDpi::edgesAsSharpAsAtFullSize_data()
         QTest::addRow("%s", qPrintable(u"second window's background"_s + at))
             << 2 << u"Image1"_s << QRectF(0, 160, 64, 300) << ratio;
         QTest::addRow("%s", qPrintable(u"shapes in the palette"_s + at))
-            << 2 << QString(Shapes::pictureName(Kind::RhombusLeft)) << QRectF(0, 0, 617, 57)
-            << ratio;
+            << 2 << paletteName(Kind::RhombusLeft) << QRectF(0, 0, 617, 57) << ratio;
         QTest::addRow("%s", qPrintable(u"shape on a key, above its letter"_s + at))
             << 2 << QString(Keyboard::name(keyOf(u'Ф').target)) << QRectF(0, 0, 49, 16) << ratio;
         QTest::addRow("%s", qPrintable(u"hands"_s + at))

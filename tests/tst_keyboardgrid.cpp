@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "keys.h"
 #include "shell/keyboardgrid.h"
 
 #include <QTest>
@@ -28,11 +29,12 @@ void TestKeyboardGrid::rowsSpan_data()
     QTest::addColumn<int>("left");
     QTest::addColumn<int>("right");
     QTest::addColumn<int>("top");
+    QTest::addColumn<QString>("characters"); // from the left: the answer key of the letter task
 
-    QTest::newRow("digits") << 1 << 13 << 72 << 793 << 192;
-    QTest::newRow("upper letters") << 2 << 12 << 96 << 761 << 248;
-    QTest::newRow("middle letters") << 3 << 11 << 128 << 737 << 304;
-    QTest::newRow("lower letters") << 4 << 10 << 152 << 705 << 360;
+    QTest::newRow("digits") << 1 << 13 << 72 << 793 << 192 << u"1234567890-+\\"_s;
+    QTest::newRow("upper letters") << 2 << 12 << 96 << 761 << 248 << u"ЙЦУКЕНГШЩЗХЪ"_s;
+    QTest::newRow("middle letters") << 3 << 11 << 128 << 737 << 304 << u"ФЫВАПРОЛДЖЭ"_s;
+    QTest::newRow("lower letters") << 4 << 10 << 152 << 705 << 360 << u"ЯЧСМИТЬБЮ."_s;
 }
 
 void TestKeyboardGrid::rowsSpan()
@@ -42,19 +44,23 @@ void TestKeyboardGrid::rowsSpan()
     QFETCH(int, left);
     QFETCH(int, right);
     QFETCH(int, top);
+    QFETCH(QString, characters);
 
     int count = 0;
+    QString shown;
     int minLeft = INT_MAX;
     int maxRight = 0;
     for (const Keyboard::Key &key : Keyboard::keys) {
         if (key.row != row)
             continue;
         ++count;
+        shown += Keyboard::text(key);
         minLeft = std::min(minLeft, Keyboard::keyLeft(key));
         maxRight = std::max(maxRight, Keyboard::keyLeft(key) + Keyboard::keySize);
         QCOMPARE(Keyboard::keyTop(key, Window::First), top);
     }
     QCOMPARE(count, keys);
+    QCOMPARE(shown, characters);
     QCOMPARE(minLeft, left);
     QCOMPARE(maxRight, right);
 }
@@ -91,18 +97,18 @@ void TestKeyboardGrid::controlLookup()
     QFETCH(QString, control);
     QFETCH(QString, character);
 
-    const Keyboard::Key *key = Keyboard::keyForControl(window, control);
+    const Keyboard::Key *key = keyForControl(window, control);
     QCOMPARE(key ? Keyboard::text(*key) : QString(), character);
 }
 
 void TestKeyboardGrid::everyBoundControlLeadsBackToItsKey()
 {
     for (const Keyboard::Key &key : Keyboard::keys) {
-        QCOMPARE(Keyboard::keyForControl(Window::First, Keyboard::name(key.slot)), &key);
-        QCOMPARE(Keyboard::keyForControl(Window::First, Keyboard::name(key.cap)), &key);
-        QCOMPARE(Keyboard::keyForControl(Window::Second, Keyboard::name(key.target)), &key);
-        QCOMPARE(Keyboard::keyForControl(Window::Second, Keyboard::name(key.letter)), &key);
-        QCOMPARE(Keyboard::keyForControl(Window::Second, Keyboard::name(key.cap)), &key);
+        QCOMPARE(keyForControl(Window::First, Keyboard::name(key.slot)), &key);
+        QCOMPARE(keyForControl(Window::First, Keyboard::name(key.cap)), &key);
+        QCOMPARE(keyForControl(Window::Second, Keyboard::name(key.target)), &key);
+        QCOMPARE(keyForControl(Window::Second, Keyboard::name(key.letter)), &key);
+        QCOMPARE(keyForControl(Window::Second, Keyboard::name(key.cap)), &key);
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "keys.h"
 #include "letters/letterboard.h"
 
 #include <QTest>
@@ -28,14 +29,6 @@ LetterBoard boardOf(const QString &characters)
     return board;
 }
 
-int keyOf(char16_t character)
-{
-    for (const Keyboard::Key &key : Keyboard::keys)
-        if (key.character == character)
-            return Keyboard::indexOf(key);
-    return -1;
-}
-
 } // namespace
 
 class TestLetterBoard : public QObject
@@ -58,9 +51,9 @@ void TestLetterBoard::check_data()
 
     const QString right = solution();
     QString swapped = right;
-    std::swap(swapped[keyOf(u'Ш')], swapped[keyOf(u'Щ')]);
+    std::swap(swapped[keyIndex(u'Ш')], swapped[keyIndex(u'Щ')]);
     QString oneWrong = right;
-    oneWrong[keyOf(u'.')] = u'-';
+    oneWrong[keyIndex(u'.')] = u'-';
     QString firstEmpty = right;
     firstEmpty[0] = u'_';
     QString lastEmpty = right;
@@ -107,7 +100,7 @@ void TestLetterBoard::dropCopiesAndEnlarges()
     QFETCH(QString, dropped);
 
     LetterBoard board;
-    const int slot = keyOf(u'Я');
+    const int slot = keyIndex(u'Я');
     QCOMPARE(board.slot(slot).enlarged, false);
     if (before != u"_")
         board.drop(slot, before);
@@ -125,7 +118,7 @@ void TestLetterBoard::nextStaysEnabledAfterLaterFailure()
 {
     LetterBoard board = boardOf(solution());
     QVERIFY(board.check());
-    board.drop(keyOf(u'А'), u"Б"_s);
+    board.drop(keyIndex(u'А'), u"Б"_s);
     QVERIFY(!board.check());
     QCOMPARE(board.message(), u"Подумай еще"_s);
     QCOMPARE(board.isNextEnabled(), true);

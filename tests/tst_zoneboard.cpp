@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "keys.h"
 #include "zones/shapes.h"
 #include "zones/zoneboard.h"
 
@@ -26,14 +27,6 @@ char *toString(const OptionalKind &kind)
 } // namespace QTest
 
 namespace {
-
-int keyIndex(char16_t character)
-{
-    for (const Keyboard::Key &key : Keyboard::keys)
-        if (key.character == character)
-            return Keyboard::indexOf(key);
-    Q_UNREACHABLE();
-}
 
 // The same finger of the other hand: the palette lists the left hand's four shapes, then the
 // right hand's in the same order.
@@ -97,8 +90,6 @@ void TestZoneBoard::shapeTable()
 {
     QCOMPARE(Shapes::code(Kind::RhombusLeft), u"ромбл"_s);
     QCOMPARE(Shapes::code(Kind::TriangleRight), u"треугп"_s);
-    QCOMPARE(Shapes::pictureName(Kind::RhombusLeft), QLatin1StringView("Image2"));
-    QCOMPARE(Shapes::pictureName(Kind::TriangleRight), QLatin1StringView("Image9"));
     for (const Shapes::ShapeKind &shape : Shapes::kinds)
         QCOMPARE(Shapes::kindForCode(Shapes::code(shape.kind)), OptionalKind(shape.kind));
     QCOMPARE(Shapes::kindForCode(u""), OptionalKind());

@@ -5,7 +5,6 @@
 
 #include <QColor>
 #include <QImage>
-#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
@@ -40,7 +39,6 @@ struct ShapeKind
 {
     Kind kind;
     std::u16string_view code;
-    std::string_view picture; // the palette picture of the second window that offers it
     Shape shape;
     QColor fill;
     Hand hand;
@@ -49,14 +47,14 @@ struct ShapeKind
 
 // clang-format off
 inline constexpr std::array<ShapeKind, 8> kinds = {{
-    {Kind::RhombusLeft,   u"ромбл",  "Image2", Shape::Rhombus,  QColor(0x80, 0xFF, 0xFF), Hand::Left,  Finger::Middle},
-    {Kind::CircleLeft,    u"кругл",  "Image3", Shape::Circle,   QColor(0x00, 0xFF, 0x00), Hand::Left,  Finger::Little},
-    {Kind::SquareLeft,    u"квадл",  "Image4", Shape::Square,   QColor(0xFF, 0x00, 0x80), Hand::Left,  Finger::Ring},
-    {Kind::TriangleLeft,  u"треугл", "Image5", Shape::Triangle, QColor(0x00, 0x80, 0xFF), Hand::Left,  Finger::Index},
-    {Kind::RhombusRight,  u"ромбп",  "Image6", Shape::Rhombus,  QColor(0xF8, 0x86, 0xFB), Hand::Right, Finger::Middle},
-    {Kind::CircleRight,   u"кругп",  "Image7", Shape::Circle,   QColor(0xFF, 0xFF, 0x80), Hand::Right, Finger::Little},
-    {Kind::SquareRight,   u"квадп",  "Image8", Shape::Square,   QColor(0xFF, 0x80, 0x40), Hand::Right, Finger::Ring},
-    {Kind::TriangleRight, u"треугп", "Image9", Shape::Triangle, QColor(0xE4, 0xE2, 0x7E), Hand::Right, Finger::Index},
+    {Kind::RhombusLeft,   u"ромбл",  Shape::Rhombus,  QColor(0x80, 0xFF, 0xFF), Hand::Left,  Finger::Middle},
+    {Kind::CircleLeft,    u"кругл",  Shape::Circle,   QColor(0x00, 0xFF, 0x00), Hand::Left,  Finger::Little},
+    {Kind::SquareLeft,    u"квадл",  Shape::Square,   QColor(0xFF, 0x00, 0x80), Hand::Left,  Finger::Ring},
+    {Kind::TriangleLeft,  u"треугл", Shape::Triangle, QColor(0x00, 0x80, 0xFF), Hand::Left,  Finger::Index},
+    {Kind::RhombusRight,  u"ромбп",  Shape::Rhombus,  QColor(0xF8, 0x86, 0xFB), Hand::Right, Finger::Middle},
+    {Kind::CircleRight,   u"кругп",  Shape::Circle,   QColor(0xFF, 0xFF, 0x80), Hand::Right, Finger::Little},
+    {Kind::SquareRight,   u"квадп",  Shape::Square,   QColor(0xFF, 0x80, 0x40), Hand::Right, Finger::Ring},
+    {Kind::TriangleRight, u"треугп", Shape::Triangle, QColor(0xE4, 0xE2, 0x7E), Hand::Right, Finger::Index},
 }};
 // clang-format on
 
@@ -73,10 +71,6 @@ constexpr const ShapeKind &kind(Kind kind)
 inline QString code(Kind k)
 {
     return QStringView(kind(k).code).toString();
-}
-inline QLatin1StringView pictureName(Kind k)
-{
-    return QLatin1StringView(kind(k).picture.data(), qsizetype(kind(k).picture.size()));
 }
 
 // The kind whose code is exactly code, if there is one.
@@ -105,7 +99,7 @@ constexpr bool oneKindPerFinger()
 {
     for (std::size_t i = 0; i < kinds.size(); ++i)
         for (std::size_t j = i + 1; j < kinds.size(); ++j)
-            if (kinds[i].code == kinds[j].code || kinds[i].picture == kinds[j].picture
+            if (kinds[i].code == kinds[j].code
                 || (kinds[i].hand == kinds[j].hand && kinds[i].finger == kinds[j].finger))
                 return false;
     return true;
@@ -114,6 +108,6 @@ constexpr bool oneKindPerFinger()
 } // namespace Detail
 
 static_assert(Detail::kindsInOrder(), "the table lists the kinds in the order of Kind");
-static_assert(Detail::oneKindPerFinger(), "one code, one picture and one kind for every finger");
+static_assert(Detail::oneKindPerFinger(), "one code and one kind for every finger");
 
 } // namespace Shapes

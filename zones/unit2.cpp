@@ -25,6 +25,9 @@ constexpr int paletteTop = 40;
 constexpr int paletteLeft = 128;
 constexpr int palettePitch = 80;
 constexpr int paletteSize = 57;
+// The palette's pictures, one for each shape in the order of the shape table.
+constexpr std::array<std::string_view, Shapes::kindCount> paletteNames
+    = {"Image2", "Image3", "Image4", "Image5", "Image6", "Image7", "Image8", "Image9"};
 
 constexpr int tooltipDelay = 500; // ms the pointer rests on a key before its code shows
 constexpr int tooltipDuration = 2500; // ms the code stays up
@@ -208,7 +211,7 @@ void TForm2::createPalette(DragLayer &drag)
     for (const Shapes::ShapeKind &shape : Shapes::kinds) {
         const int index = int(shape.kind);
         auto *picture = new ShapePicture(client());
-        picture->setObjectName(Shapes::pictureName(shape.kind));
+        picture->setObjectName(Keyboard::name(paletteNames[std::size_t(index)]));
         picture->setGeometry(
             paletteLeft + palettePitch * index, paletteTop, paletteSize, paletteSize);
         picture->setStretch(true);

@@ -77,18 +77,6 @@ inline constexpr std::array<Zone, Shapes::kindCount> zones = {{
     {Shapes::Kind::CircleRight, u"-+\\ХЪЖЭ."},
 }};
 
-// The order in which the check goes through the fingers.
-inline constexpr std::array<Shapes::Kind, Shapes::kindCount> checkOrder = {
-    Shapes::Kind::CircleLeft,
-    Shapes::Kind::SquareLeft,
-    Shapes::Kind::RhombusLeft,
-    Shapes::Kind::TriangleLeft,
-    Shapes::Kind::CircleRight,
-    Shapes::Kind::SquareRight,
-    Shapes::Kind::RhombusRight,
-    Shapes::Kind::TriangleRight,
-};
-
 namespace Detail {
 
 constexpr int zoneCount(char16_t character)
@@ -127,7 +115,5 @@ constexpr bool everyShapeOnce(const auto &shapes, auto shapeOf)
 static_assert(Detail::everyKeyInOneZone(), "every key of the keyboard lies in exactly one zone");
 static_assert(Detail::everyShapeOnce(zones, [](const Zone &zone) { return zone.shape; }),
     "one zone for every shape");
-static_assert(Detail::everyShapeOnce(checkOrder, [](Shapes::Kind kind) { return kind; }),
-    "the check visits every shape once");
 
 } // namespace Zones
