@@ -191,7 +191,7 @@ void TForm1::createLabels(DragLayer &drag)
 
 void TForm1::createTile(const Palette::Tile &tile, DragLayer &drag)
 {
-    const QFont font = Palette::isDotTile(tile) ? Fonts::arial(27, QFont::Bold)
+    const QFont font = Palette::isDotTile(tile) ? Fonts::dotTile(27, QFont::Bold)
                                                 : Fonts::rounded(19, QFont::Bold);
     const QString text(QChar(tile.character));
 

@@ -32,7 +32,7 @@ QFont plain(int pixelSize, QFont::Weight weight)
     return make(u"Liberation Sans"_s, pixelSize, weight);
 }
 
-QFont arial(int pixelSize, QFont::Weight weight)
+QFont dotTile(int pixelSize, QFont::Weight weight)
 {
     return make(u"Liberation Sans"_s, pixelSize, weight);
 }

@@ -16,6 +16,6 @@ QFont rounded(int pixelSize, QFont::Weight weight = QFont::Normal);
 // The plain face of the window and of the second window's texts ("MS Sans Serif").
 QFont plain(int pixelSize, QFont::Weight weight = QFont::Normal);
 // The face of the "." tile ("Arial", whose metrics Liberation Sans shares).
-QFont arial(int pixelSize, QFont::Weight weight = QFont::Normal);
+QFont dotTile(int pixelSize, QFont::Weight weight = QFont::Normal);
 
 } // namespace Fonts
