@@ -142,6 +142,7 @@ TForm1::TForm1(DragLayer &drag, QWidget *parent)
     alignToClient(Image1);
     Image1->setSource(&Pictures::background);
 
+    createCheckButton();
     createKeyCaps();
 
     label1 = Controls::label(
@@ -152,21 +153,24 @@ TForm1::TForm1(DragLayer &drag, QWidget *parent)
 
     createLabels(drag);
 
-    BitBtn2 = Controls::bitButton(client(), u"BitBtn2"_s, {752, 472, 121, 33}, u"Далее"_s,
+    BitBtn2 = Controls::focusButton(client(), u"BitBtn2"_s, {752, 472, 121, 33}, u"Далее"_s,
         Fonts::rounded(19, QFont::Bold), Controls::blue);
     BitBtn2->setEnabled(false);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
 }
 
-void TForm1::createKeyCaps()
+void TForm1::createCheckButton()
 {
-    SpeedButton1 = Controls::speedButton(client(), u"SpeedButton1"_s, {168, 416, 521, 41});
+    SpeedButton1 = Controls::pointerButton(client(), u"SpeedButton1"_s, {168, 416, 521, 41});
     SpeedButton1->setText(u"Проверка"_s);
     SpeedButton1->setFont(Fonts::rounded(24, QFont::Bold));
     SpeedButton1->setCursor(Qt::PointingHandCursor);
     Controls::setTextColour(SpeedButton1, Controls::red);
     connect(SpeedButton1, &QPushButton::clicked, this, &TForm1::SpeedButton1Click);
+}
 
+void TForm1::createKeyCaps()
+{
     for (const Keyboard::Key &key : Keyboard::keys) {
         const QRect cap(Keyboard::keyLeft(key), Keyboard::keyTop(key, Keyboard::Window::First),
             Keyboard::keySize, Keyboard::keySize);

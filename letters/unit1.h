@@ -36,6 +36,7 @@ public:
     void BitBtn2Click();
 
 private:
+    void createCheckButton();
     void createKeyCaps();
     void createLabels(DragLayer &drag);
     void createTile(const Palette::Tile &tile, DragLayer &drag);

@@ -82,7 +82,7 @@ KeyCap *keyCap(QWidget *parent, const QString &name, const QRect &geometry)
     return cap;
 }
 
-QPushButton *speedButton(QWidget *parent, const QString &name, const QRect &geometry)
+QPushButton *pointerButton(QWidget *parent, const QString &name, const QRect &geometry)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(name);
@@ -91,7 +91,7 @@ QPushButton *speedButton(QWidget *parent, const QString &name, const QRect &geom
     return button;
 }
 
-QPushButton *bitButton(QWidget *parent, const QString &name, const QRect &geometry,
+QPushButton *focusButton(QWidget *parent, const QString &name, const QRect &geometry,
     const QString &caption, const QFont &font, QColor colour)
 {
     auto *button = new QPushButton(caption, parent);

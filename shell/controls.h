@@ -50,14 +50,15 @@ inline constexpr QColor green {0x00, 0x80, 0x00};
 CaptionLabel *label(
     QWidget *parent, const QString &name, const QRect &geometry, const QFont &font, QColor colour);
 
-// A push button that never takes the keyboard focus: the first window's check button.
-QPushButton *speedButton(QWidget *parent, const QString &name, const QRect &geometry);
+// A push button that only the pointer presses: it never takes the keyboard focus (the first
+// window's check button).
+QPushButton *pointerButton(QWidget *parent, const QString &name, const QRect &geometry);
 
 // A key cap of the keyboard at its place.
 KeyCap *keyCap(QWidget *parent, const QString &name, const QRect &geometry);
 
 // A push button that takes the focus and answers Space and Enter while it has it.
-QPushButton *bitButton(QWidget *parent, const QString &name, const QRect &geometry,
+QPushButton *focusButton(QWidget *parent, const QString &name, const QRect &geometry,
     const QString &caption, const QFont &font, QColor colour);
 
 void setTextColour(QWidget *widget, QColor colour);

@@ -201,7 +201,7 @@ TForm2::TForm2(DragLayer &drag, QWidget *parent)
     Controls::fitToText(Label48);
     Label48->setAccessibleDescription(Spoken::message);
 
-    BitBtn1 = Controls::bitButton(client(), u"BitBtn1"_s, {160, 344, 521, 41}, u"Проверка"_s,
+    BitBtn1 = Controls::focusButton(client(), u"BitBtn1"_s, {160, 344, 521, 41}, u"Проверка"_s,
         Fonts::plain(24, QFont::Bold), Controls::red);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
 }
