@@ -199,9 +199,10 @@ void TForm1::createTile(const Palette::Tile &tile, DragLayer &drag)
                                                 : Fonts::rounded(19, QFont::Bold);
     const QString text(QChar(tile.character));
 
-    // Some glyphs of the stand-in face are wider than the tile was meant to be: the tile grows to
-    // hold its glyph whole.
-    const QMargins margins = Controls::overshoot(font, text);
+    // The tile grows to hold a glyph wider than it was meant to be, and its letter stands on the
+    // line of all the others.
+    const QMargins margins(
+        Controls::overshoot(font, text).left(), Controls::lineOvershoot(font), 0, 0);
     const int width = std::max(tile.width,
         margins.left() + QFontMetrics(font).boundingRect(QChar(tile.character)).right() + 1);
 
@@ -268,7 +269,7 @@ void TForm1::showSlot(int key)
     QLabel *label = m_slots[std::size_t(key)];
     const QFont font = slotFont(slot.enlarged);
     label->setFont(font);
-    label->setContentsMargins(0, Controls::overshoot(font, slot.caption).top(), 0, 0);
+    label->setContentsMargins(0, Controls::lineOvershoot(font), 0, 0);
     label->setText(slot.caption);
     label->setAccessibleDescription(Spoken::slotContents(slot.caption));
 }

@@ -3,6 +3,8 @@
 
 #include "artwork.h"
 
+#include "shell/fonts.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -132,10 +134,7 @@ void paintBackground(QPainter &painter)
     painter.setRenderHint(QPainter::Antialiasing);
     paintWash(painter);
 
-    QFont face(QStringLiteral("Comfortaa"));
-    face.setStyleHint(QFont::SansSerif);
-    face.setWeight(QFont::Bold);
-    face.setPixelSize(64);
+    QFont face = Fonts::rounded(64, QFont::Bold);
     face.setHintingPreference(QFont::PreferNoHinting);
     for (const Ornament &ornament : ornaments)
         paintOrnament(painter, face, ornament);

@@ -3,11 +3,15 @@
 
 #include "controls.h"
 
+#include "keyboardgrid.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -121,6 +125,14 @@ QMargins overshoot(const QFont &font, const QString &text)
     const QRect ink
         = text.size() == 1 ? metrics.boundingRect(text.at(0)) : metrics.tightBoundingRect(text);
     return {std::max(0, -ink.left()), std::max(0, -(metrics.ascent() + ink.top())), 0, 0};
+}
+
+int lineOvershoot(const QFont &font)
+{
+    int overshoot = 0;
+    for (const Keyboard::Key &key : Keyboard::keys)
+        overshoot = std::max(overshoot, Controls::overshoot(font, Keyboard::text(key)).top());
+    return overshoot;
 }
 
 void fitToText(QLabel *label)

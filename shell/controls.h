@@ -64,8 +64,13 @@ QPushButton *focusButton(QWidget *parent, const QString &name, const QRect &geom
 void setTextColour(QWidget *widget, QColor colour);
 
 // The margins that bring the whole ink of text inside a label of the given font drawn from its
-// top-left corner (the stand-in face draws some glyphs beyond the box of their line).
+// top-left corner (a face may draw some glyphs beyond the box of their line).
 QMargins overshoot(const QFont &font, const QString &text);
+
+// How far the highest of the keyboard's characters reaches above the box of its line in the font
+// (the breve of "Й", in a face that draws it high). Labels that show those characters one each
+// all move down by that much, so that every character stays whole and on the line of the others.
+int lineOvershoot(const QFont &font);
 
 // Sizes the label to its text on one line, growing to the right from its left edge; an empty label
 // keeps the size of one space.

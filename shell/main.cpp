@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "fonts.h"
 #include "program.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(taskbarName(QApplication::applicationFilePath()));
+    Fonts::warnOfMissingFaces();
     Program program;
     return app.exec();
 }

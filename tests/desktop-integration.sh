@@ -73,7 +73,7 @@ package)
     [[ $(dpkg-deb -f "$deb" Package) == klaviatura ]] || fail "the package is not named klaviatura"
     [[ $(dpkg-deb -f "$deb" Section) == education ]] || fail "the package is not in education"
     depends=$(dpkg-deb -f "$deb" Depends)
-    for needed in libqt6widgets6 qt6-qpa-plugins fonts-comfortaa; do
+    for needed in libqt6widgets6 qt6-qpa-plugins fonts-cantarell fonts-liberation2; do
         pattern="(^|[ ,])$needed([ ,(]|\$)"
         [[ $depends =~ $pattern ]] || fail "the package does not depend on $needed: $depends"
     done

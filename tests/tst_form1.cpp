@@ -4,6 +4,7 @@
 #include "elements.h"
 #include "letters/palette.h"
 #include "letters/unit1.h"
+#include "pictures/pictures.h"
 #include "pointer.h"
 #include "shell/program.h"
 #include "zones/unit2.h"
@@ -25,6 +26,17 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The row of the window at which a label's navy letter ends below: the line it stands on.
+int baseline(QLabel *label)
+{
+    const QImage shown = label->grab().toImage();
+    for (int y = shown.height() - 1; y >= 0; --y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (qGray(shown.pixel(x, y)) < 96)
+                return label->y() + y;
+    return -1;
+}
 
 // Calls back once when the first of a window's widgets is painted.
 class FirstPaintWatch : public QObject
@@ -66,6 +78,7 @@ private Q_SLOTS:
     void layout_data();
     void layout();
     void everyCharacterFits();
+    void breveKeepsItsLetterOnTheLine();
     void slotsLieAboveTheirKeyCaps();
     void labelsLieInTheirOrder();
     void scrollsWhenSmallerThanItsElements();
@@ -82,6 +95,7 @@ private Q_SLOTS:
 
     void untouchedBoardFails();
     void solvedByDraggingOpensTheNextTask();
+    void praiseClearsTheBackgroundsLetters();
     void nextAnswersSpaceAndEnter_data();
     void nextAnswersSpaceAndEnter();
     void closingTheWindows();
@@ -214,6 +228,22 @@ void TestForm1::everyCharacterFits()
         const auto [shown, whole] = shownAndWholeInk(s);
         QVERIFY2(whole > 0 && shown == whole, qPrintable(s->text()));
     }
+}
+
+void TestForm1::breveKeepsItsLetterOnTheLine()
+{
+    // Й stands on the line of the letters beside it: in the palette, and in the slots of its row.
+    const int line = baseline(tile(u'И'));
+    QVERIFY(line > 56);
+    for (const char16_t letter : {u'Й', u'К', u'Н'})
+        QCOMPARE(baseline(tile(letter)), line);
+
+    for (const char16_t letter : {u'Й', u'К', u'Н'})
+        m_pointer.drag(Pointer::at(tile(letter)), Pointer::at(slot(letter)));
+    const int slotLine = baseline(slot(u'К'));
+    QVERIFY(slotLine > slot(u'К')->y());
+    QCOMPARE(baseline(slot(u'Й')), slotLine);
+    QCOMPARE(baseline(slot(u'Н')), slotLine);
 }
 
 void TestForm1::slotsLieAboveTheirKeyCaps()
@@ -469,6 +499,25 @@ void TestForm1::solvedByDraggingOpensTheNextTask()
     clickCheck();
     QCOMPARE(message->text(), Texts::firstRetry);
     QVERIFY(next->isEnabled());
+}
+
+void TestForm1::praiseClearsTheBackgroundsLetters()
+{
+    for (const Keyboard::Key &key : Keyboard::keys)
+        m_pointer.drag(Pointer::at(tile(key.character)), Pointer::at(slot(key.character)));
+    clickCheck();
+    QLabel *message = element<QLabel>(u"Label94"_s);
+    QCOMPARE(message->text(), Texts::firstPraise);
+
+    // The praise, its longest text, lies on the pale wash alone: no coloured letter of the
+    // background shows under it.
+    const QImage background = Pictures::background();
+    const QRect under = message->geometry();
+    int colourful = 0;
+    for (int y = under.top(); y <= under.bottom(); ++y)
+        for (int x = under.left(); x <= under.right(); ++x)
+            colourful += QColor(background.pixel(x, y)).hsvSaturation() > 80 ? 1 : 0;
+    QCOMPARE(colourful, 0);
 }
 
 void TestForm1::nextAnswersSpaceAndEnter_data()

@@ -216,6 +216,14 @@ void TestForm2::fontsAndColours()
     QVERIFY(instruction->font().bold());
     QVERIFY(instruction->wordWrap());
     QCOMPARE(instruction->palette().color(QPalette::WindowText), QColor(0x00, 0x80, 0x00));
+    // On its one line in 748 pixels, condensed no more than it needs.
+    const QString line = instruction->text().trimmed();
+    QFont face = instruction->font();
+    QVERIFY(QFontMetrics(face).horizontalAdvance(line) <= 748);
+    if (face.stretch() != QFont::AnyStretch && face.stretch() < QFont::Unstretched) {
+        face.setStretch(face.stretch() + 1);
+        QVERIFY(QFontMetrics(face).horizontalAdvance(line) > 748);
+    }
 
     for (const Keyboard::Key &key : Keyboard::keys) {
         QLabel *l = element<QLabel>(Keyboard::name(key.letter));

@@ -127,18 +127,8 @@ QRect letterRect(const Keyboard::Key &key)
     return {keyPos + letterOffset, tall ? tallLetterSize : letterSize};
 }
 
-// The stand-in face draws the breve of "Й" above the box of its line, where a label drawing from
-// its top would cut it off. All letters move down by that much, so that they stay in line.
-int letterOvershoot(const QFont &font)
-{
-    int overshoot = 0;
-    for (const Keyboard::Key &key : Keyboard::keys)
-        overshoot = std::max(overshoot, Controls::overshoot(font, Keyboard::text(key)).top());
-    return overshoot;
-}
-
-// The stand-in face is wider than the one the instruction was laid out for; it is condensed just
-// enough to keep the instruction on its one line at its height.
+// A face wider than the one the instruction was laid out for is condensed just enough to keep the
+// instruction on its one line at its height.
 QFont condensedToFit(QFont font, const QString &text, int width)
 {
     const QString line = text.trimmed();
@@ -256,7 +246,7 @@ void TForm2::createTargets(DragLayer &drag)
 void TForm2::createLetters(DragLayer &drag)
 {
     const QFont font = Fonts::rounded(24, QFont::Bold);
-    const int overshoot = letterOvershoot(font);
+    const int overshoot = Controls::lineOvershoot(font);
     for (const Keyboard::Key &key : Keyboard::keys) {
         QLabel *letter = Controls::label(
             client(), Keyboard::name(key.letter), letterRect(key), font, Controls::navy);
