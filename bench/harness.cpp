@@ -96,7 +96,6 @@ int main(int argc, char *argv[])
 
     Bench::FirstPaint firstPaint;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(taskbarName(QApplication::applicationFilePath()));
     if (std::strcmp(mode, "startup") == 0)
         app.installEventFilter(&firstPaint);
     Program program;

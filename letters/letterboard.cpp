@@ -7,6 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
+// "следущему" is the program's own spelling of the praise, kept as it is on purpose.
 const QString LetterBoard::praise = u"Молодец! Приступай к следущему заданию"_s;
 const QString LetterBoard::retry = u"Подумай еще"_s;
 

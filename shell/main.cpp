@@ -9,7 +9,6 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(taskbarName(QApplication::applicationFilePath()));
     Fonts::warnOfMissingFaces();
     Program program;
     return app.exec();

@@ -12,17 +12,16 @@
 #include <QImage>
 #include <QPainter>
 
-using namespace Qt::StringLiterals;
-
 Program::Program()
     : m_form1(std::make_unique<TForm1>(m_drag))
     // One icon for both windows, so each of its sizes is drawn once.
     , m_windowIcon(Pictures::windowIcon())
     , m_preparation(m_form1.get())
 {
+    QGuiApplication::setApplicationName(taskbarName(QGuiApplication::applicationFilePath()));
     QGuiApplication::setWindowIcon(Pictures::applicationIcon());
     // Lets the desktop find the entry, and so the icon, that belong to the program's windows.
-    QGuiApplication::setDesktopFileName(u"io.github.klaviatura.klaviatura"_s);
+    QGuiApplication::setDesktopFileName(QStringLiteral(KLAVIATURA_ID));
     m_form1->setWindowIcon(m_windowIcon);
     m_form1->setNextTask([this] { return form2(); });
     m_form1->show();

@@ -15,7 +15,7 @@
 class TForm1;
 class TForm2;
 
-// The running program: the drag layer both windows share, the first window, which is the main
+// The running program: its name on the desktop, the drag layer both windows share, the first window, which is the main
 // one and shown at once, and the second window, hidden until "Далее" brings it up.
 //
 // The first window is all that the first paint needs. The second window, its pictures and its
