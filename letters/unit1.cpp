@@ -125,6 +125,21 @@ QString slotContents(const QString &caption)
     return caption.size() == 1 ? Controls::spokenCharacter(caption.front()) : caption;
 }
 
+// What a slot carries when the keyboard lifts it: its character, or nothing.
+QString slotCarries(const QString &caption)
+{
+    if (caption.isEmpty())
+        return Controls::emptyKey();
+    return caption.size() == 1 ? Controls::spokenCharacter(caption.front()) : caption;
+}
+
+QString slotLifted(const QString &caption)
+{
+    if (caption.size() == 1)
+        return Controls::liftedCharacter(caption.front());
+    return Controls::lifted(slotCarries(caption));
+}
+
 } // namespace Spoken
 
 } // namespace
@@ -150,6 +165,8 @@ TForm1::TForm1(DragLayer &drag, QWidget *parent)
     label1->setWordWrap(true);
     label1->setText(u"Нанесите на рисунок клавиатуры русские буквы, цифры, знаки препинания, "
                     u"знаки \"+\", \"-\", \"\\\", \".\""_s);
+    // Read out with the window's title as the window comes up.
+    setAccessibleDescription(label1->text());
 
     createLabels(drag);
 
@@ -180,20 +197,37 @@ void TForm1::createKeyCaps()
 
 void TForm1::createLabels(DragLayer &drag)
 {
+    std::array<QLabel *, Palette::tiles.size()> tiles {};
     for (const LabelEntry &entry : creationOrder) {
         if (entry.kind == LabelEntry::Kind::Tile)
-            createTile(Palette::tiles[std::size_t(entry.index)], drag);
+            tiles[std::size_t(entry.index)]
+                = createTile(Palette::tiles[std::size_t(entry.index)], drag);
         else
             m_slots[std::size_t(entry.index)]
                 = createSlot(Keyboard::keys[std::size_t(entry.index)], drag);
     }
+    // The keyboard walks the palette line by line, then the keys row by row.
+    FocusGroups::Rows palette;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (i == 0 || Palette::tiles[i].top != Palette::tiles[i - 1].top)
+            palette.append(QList<QWidget *>());
+        palette.last().append(tiles[i]);
+    }
+    drag.addFocusGroup(palette);
+    FocusGroups::Rows keys(Keyboard::rowCount);
+    for (const Keyboard::Key &key : Keyboard::keys)
+        keys[key.row - 1].append(m_slots[std::size_t(Keyboard::indexOf(key))]);
+    drag.addFocusGroup(keys);
+    // The check button takes no focus of its own; the keyboard reaches it after the keys.
+    drag.addFocusGroup({{SpeedButton1}});
+
     Label94 = Controls::label(
         client(), u"Label94"_s, {136, 464, 0, 0}, Fonts::rounded(21), Controls::blue);
     Controls::fitToText(Label94);
     Label94->setAccessibleDescription(Spoken::message);
 }
 
-void TForm1::createTile(const Palette::Tile &tile, DragLayer &drag)
+QLabel *TForm1::createTile(const Palette::Tile &tile, DragLayer &drag)
 {
     const QFont font = Palette::isDotTile(tile) ? Fonts::dotTile(27, QFont::Bold)
                                                 : Fonts::rounded(19, QFont::Bold);
@@ -213,6 +247,11 @@ void TForm1::createTile(const Palette::Tile &tile, DragLayer &drag)
     label->setAccessibleName(Controls::spokenCharacter(tile.character));
     label->setCursor(Qt::PointingHandCursor);
     drag.addSource(label);
+    const QChar character(tile.character);
+    drag.setSpeech(label,
+        {[character] { return Controls::liftedCharacter(character); },
+            [character] { return Controls::spokenCharacter(character); }, {}});
+    return label;
 }
 
 QLabel *TForm1::createSlot(const Keyboard::Key &key, DragLayer &drag)
@@ -233,6 +272,11 @@ QLabel *TForm1::createSlot(const Keyboard::Key &key, DragLayer &drag)
     drag.addTarget(
         slot, [this, &key](QWidget *source) { return Label3DragOver(key, source); },
         [this, &key](QWidget *source) { Label3DragDrop(key, source); });
+    const int index = Keyboard::indexOf(key);
+    drag.setSpeech(slot,
+        {[this, index] { return Spoken::slotLifted(m_board.slot(index).caption); },
+            [this, index] { return Spoken::slotCarries(m_board.slot(index).caption); },
+            [&key] { return Spoken::slotName(key); }});
     return slot;
 }
 
@@ -277,5 +321,6 @@ void TForm1::showSlot(int key)
 void TForm1::showMessage()
 {
     Controls::showMessage(Label94, m_board.message());
+    announce(m_board.message());
     BitBtn2->setEnabled(m_board.isNextEnabled());
 }

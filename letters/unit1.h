@@ -39,7 +39,7 @@ private:
     void createCheckButton();
     void createKeyCaps();
     void createLabels(DragLayer &drag);
-    void createTile(const Palette::Tile &tile, DragLayer &drag);
+    QLabel *createTile(const Palette::Tile &tile, DragLayer &drag);
     QLabel *createSlot(const Keyboard::Key &key, DragLayer &drag);
     void showSlot(int key);
     void showMessage();

@@ -178,4 +178,21 @@ QString keyWord(QChar character)
     }
 }
 
+QString liftedCharacter(QChar character)
+{
+    // The names of the signs "-" and "+" are the only masculine ones.
+    const bool masculine = character == u'-' || character == u'+';
+    return spokenCharacter(character) + (masculine ? u" взят"_s : u" взята"_s);
+}
+
+QString lifted(const QString &piece)
+{
+    return piece + u" взята"_s;
+}
+
+QString emptyKey()
+{
+    return u"пустая клавиша"_s;
+}
+
 } // namespace Controls

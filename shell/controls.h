@@ -86,4 +86,11 @@ QString spokenCharacter(QChar character);
 // The word a key is called by: its letter or digit itself, or the name of its sign ("точка").
 QString keyWord(QChar character);
 
+// What a screen reader says when the keyboard lifts a character: "буква Ж взята", "минус взят".
+QString liftedCharacter(QChar character);
+// ... and a piece named with a feminine word, such as "фигура" or "клавиша": "<piece> взята".
+QString lifted(const QString &piece);
+// How a piece lifted from an empty key is called.
+QString emptyKey();
+
 } // namespace Controls

@@ -3,6 +3,8 @@
 
 #include "draglayer.h"
 
+#include "focusframe.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -21,22 +23,32 @@ DragLayer::DragLayer(QObject *parent)
     : QObject(parent)
 {
     qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        m_groups.focused(now);
+        updateFrames();
+    });
 }
 
 DragLayer::~DragLayer()
 {
     cancel();
+    // A frame not yet shown on a window has no parent to delete it.
+    for (FocusFrame *frame : {m_focusFrame.data(), m_liftFrame.data()})
+        if (frame && !frame->parent())
+            delete frame;
 }
 
 void DragLayer::addSource(QWidget *source)
 {
     m_sources.insert(source);
+    becomeElement(source);
     connect(source, &QObject::destroyed, this, &DragLayer::forget, Qt::UniqueConnection);
 }
 
 void DragLayer::addTarget(QWidget *target, DragOverHandler dragOver, DragDropHandler dragDrop)
 {
     m_targets.insert(target, {std::move(dragOver), std::move(dragDrop)});
+    becomeElement(target);
     connect(target, &QObject::destroyed, this, &DragLayer::forget, Qt::UniqueConnection);
 }
 
@@ -62,6 +74,7 @@ bool DragLayer::eventFilter(QObject *watched, QEvent *event)
     // pointer stays on the source after the drag.
     if (!watched->isWidgetType())
         return false;
+    noteInput(event);
 
     switch (type) {
     case QEvent::MouseButtonPress:
@@ -119,7 +132,7 @@ bool DragLayer::mouseEvent(QObject *watched, QMouseEvent *event)
 bool DragLayer::keyEvent(QKeyEvent *event)
 {
     if (!isDragging())
-        return false;
+        return keyPlay(event);
     if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Escape)
         cancel();
     return true; // while the mouse holds a drag, the keyboard does nothing else
@@ -133,6 +146,10 @@ void DragLayer::windowEvent(QObject *watched, QEvent *event)
             || (watched == m_source->window()
                 && (event->type() == QEvent::Hide || m_source->window()->isMinimized()))))
         cancel();
+    // Nor a lift by the keyboard.
+    if (m_lifted && watched == m_lifted->window()
+        && (event->type() == QEvent::Hide || m_lifted->window()->isMinimized()))
+        putDown();
 }
 
 void DragLayer::begin(QWidget *source, QPoint globalPos)
@@ -184,6 +201,7 @@ void DragLayer::finish(QPoint globalPos)
 
 void DragLayer::cancel()
 {
+    putDown();
     if (!isDragging())
         return;
     const QPointer<QWidget> source = m_source;
@@ -204,6 +222,9 @@ void DragLayer::forget(QObject *widget)
 {
     m_sources.remove(widget);
     m_targets.remove(widget);
+    m_speech.remove(widget);
+    if (m_lifted.isNull() || widget == m_lifted.data())
+        putDown();
     if (isDragging() && (m_source.isNull() || widget == m_source.data()))
         cancel();
 }

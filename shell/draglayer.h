@@ -10,8 +10,11 @@
 #include <QSet>
 #include <QWidget>
 
+#include "focusgroups.h"
+
 #include <functional>
 
+class FocusFrame;
 class QKeyEvent;
 class QMouseEvent;
 
@@ -27,6 +30,15 @@ class QMouseEvent;
 // a drop does are the target's own handlers. A window registers each target with handlers that
 // already know which of its keys the target stands for, so a handler is told only what is dragged
 // and reads what that source carries from the source itself.
+//
+// The keyboard does every drag the mouse does. The elements of each window are put in focus groups
+// (FocusGroups): Tab and the arrow keys move the focus, Space or Enter lifts the focused source,
+// the keys then take the focus to a target in either window (F6 goes to the program's other
+// window), and Space or Enter drops the piece there through the target's own handlers, exactly as
+// the mouse drops it; a target that refuses it changes nothing. Esc, or the program losing the
+// keyboard, puts the piece down with no effect. Every step is told to screen readers through the
+// window's announcer, and a frame shows the focused element and the lifted one from the first key
+// pressed until the mouse is used again.
 class DragLayer : public QObject
 {
     Q_OBJECT
@@ -42,6 +54,28 @@ public:
 
     void addSource(QWidget *source);
     void addTarget(QWidget *target, DragOverHandler dragOver, DragDropHandler dragDrop);
+
+    // What screen readers are told when the keyboard lifts an element or drops something on it.
+    struct Speech
+    {
+        std::function<QString()> lifted; // a source lifted: "буква Ж взята"
+        std::function<QString()> carried; // what a source carries: "буква Ж"
+        std::function<QString()> place; // a target, as a drop on it is told: "на <place>"
+    };
+    void setSpeech(QWidget *element, Speech speech);
+
+    // A window's group of elements for the keyboard, in rows in reading order; a window's groups
+    // are walked in the order they are added, before its buttons.
+    void addFocusGroup(const FocusGroups::Rows &rows);
+
+    // The source the keyboard has lifted, or nullptr.
+    QWidget *lifted() const { return m_lifted; }
+    // What Space or Enter does on element: lifts it when nothing is lifted, else drops the
+    // lifted piece on it (or puts it down, if element refuses it).
+    void press(QWidget *element);
+    // Whether the keyboard frames are shown: from the first key pressed to the next use of the
+    // mouse.
+    bool isKeyboardShown() const { return m_keyboardShown; }
 
     bool isDragging() const { return m_dragging; }
     QWidget *source() const { return m_source; }
@@ -67,6 +101,9 @@ private:
     };
 
     bool mouseEvent(QObject *watched, QMouseEvent *event);
+    // The keyboard's play, when no mouse drag is under way.
+    bool keyPlay(QKeyEvent *event);
+    void noteInput(const QEvent *event);
     bool keyEvent(QKeyEvent *event);
     void windowEvent(QObject *watched, QEvent *event);
 
@@ -76,6 +113,17 @@ private:
     void reset();
     void forget(QObject *widget);
 
+    void becomeElement(QWidget *element);
+    void lift(QWidget *source);
+    void dropOn(QWidget *target);
+    // Ends the keyboard's lift with no effect; says why, when it is the pupil's doing.
+    void putDown(const QString &spoken = {});
+    void focusElement(QWidget *element);
+    bool switchWindow();
+    void showKeyboard(bool shown);
+    void updateFrames();
+    void announce(const QWidget *where, const QString &text) const;
+
     QSet<QObject *> m_sources;
     QHash<QObject *, Target> m_targets;
 
@@ -83,4 +131,12 @@ private:
     QPointer<QWidget> m_source;
     QPointer<QWidget> m_candidate;
     bool m_accepted = false;
+
+    FocusGroups m_groups;
+    QHash<QObject *, Speech> m_speech;
+    QPointer<QWidget> m_lifted;
+    bool m_keyboardShown = false;
+    QPoint m_lastMouse;
+    QPointer<FocusFrame> m_focusFrame;
+    QPointer<FocusFrame> m_liftFrame;
 };

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QScrollArea>
 
+class Announcer;
+
 // A top-level window of the program: a title bar with the system menu, minimise and close but no
 // maximise, a sizing border, and a client area on which the elements stand at fixed places. When
 // the client area is smaller than the elements reach, scroll bars come up and the elements scroll;
@@ -38,6 +40,11 @@ public:
     // How far the elements reach to the right and down, the aligned widgets not counted.
     QSize extent() const { return m_extent; }
 
+    // Tells screen readers of what just happened in this window (see Announcer), and what that
+    // was, last.
+    void announce(const QString &text);
+    QString announcement() const;
+
 protected:
     // Minimising a window takes the windows it owns off the screen with it; restoring it brings
     // them back as they were.
@@ -60,6 +67,7 @@ private:
     void fitAligned();
 
     QWidget *m_client;
+    Announcer *m_announcer;
     QRect m_given; // the client area's size with the frame's place on the screen
     QPoint m_placed; // where the frame was last fitted to
     Fit m_fit = Fit::Designed;

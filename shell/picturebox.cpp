@@ -51,11 +51,28 @@ QImage shownFor(const QImage &picture, bool seeThrough)
     return shown;
 }
 
-// Screen readers call a picture a picture, not a blank stretch of the window.
+// Screen readers call a picture a picture, not a blank stretch of the window. A picture without a
+// name, the background, is decoration, and they pass over it.
+class PictureInterface : public QAccessibleWidget
+{
+public:
+    explicit PictureInterface(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::Graphic)
+    { }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (widget()->accessibleName().isEmpty())
+            state.invisible = true;
+        return state;
+    }
+};
+
 QAccessibleInterface *pictureInterface(const QString &className, QObject *object)
 {
     if (className == u"PictureBox" && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+        return new PictureInterface(static_cast<QWidget *>(object));
     return nullptr;
 }
 

@@ -102,6 +102,9 @@ private Q_SLOTS:
     void secondWindow_data();
     void secondWindow();
     void picturesAreGraphics();
+    void piecesArePressedToLiftAndDrop_data();
+    void piecesArePressedToLiftAndDrop();
+    void windowsAreFramesThatTellTheirTask();
     void keyCapsPassedOver();
     void everyKeyNamedApart();
     void buttonsByCaptionAndState();
@@ -189,21 +192,21 @@ void TestAccessibility::firstWindow_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
 
-    QTest::newRow("tile А") << u"Label2"_s << QAccessible::StaticText << u"буква А"_s << QString();
-    QTest::newRow("tile Й") << u"Label32"_s << QAccessible::StaticText << u"буква Й"_s << QString();
-    QTest::newRow("tile 1") << u"Label80"_s << QAccessible::StaticText << u"цифра 1"_s << QString();
-    QTest::newRow("tile -") << u"Label90"_s << QAccessible::StaticText << u"минус"_s << QString();
-    QTest::newRow("tile .") << u"Label91"_s << QAccessible::StaticText << u"точка"_s << QString();
-    QTest::newRow("tile +") << u"Label92"_s << QAccessible::StaticText << u"плюс"_s << QString();
-    QTest::newRow("tile \\") << u"Label93"_s << QAccessible::StaticText << u"обратная косая черта"_s
+    QTest::newRow("tile А") << u"Label2"_s << QAccessible::Button << u"буква А"_s << QString();
+    QTest::newRow("tile Й") << u"Label32"_s << QAccessible::Button << u"буква Й"_s << QString();
+    QTest::newRow("tile 1") << u"Label80"_s << QAccessible::Button << u"цифра 1"_s << QString();
+    QTest::newRow("tile -") << u"Label90"_s << QAccessible::Button << u"минус"_s << QString();
+    QTest::newRow("tile .") << u"Label91"_s << QAccessible::Button << u"точка"_s << QString();
+    QTest::newRow("tile +") << u"Label92"_s << QAccessible::Button << u"плюс"_s << QString();
+    QTest::newRow("tile \\") << u"Label93"_s << QAccessible::Button << u"обратная косая черта"_s
                              << QString();
-    QTest::newRow("slot of 1") << u"Label67"_s << QAccessible::StaticText
+    QTest::newRow("slot of 1") << u"Label67"_s << QAccessible::Button
                                << u"первый ряд, первая клавиша"_s << u"пусто"_s;
-    QTest::newRow("slot of \\") << u"Label79"_s << QAccessible::StaticText
+    QTest::newRow("slot of \\") << u"Label79"_s << QAccessible::Button
                                 << u"первый ряд, тринадцатая клавиша"_s << u"пусто"_s;
-    QTest::newRow("slot of А") << u"Label23"_s << QAccessible::StaticText
+    QTest::newRow("slot of А") << u"Label23"_s << QAccessible::Button
                                << u"третий ряд, четвёртая клавиша"_s << u"пусто"_s;
-    QTest::newRow("slot of .") << u"Label19"_s << QAccessible::StaticText
+    QTest::newRow("slot of .") << u"Label19"_s << QAccessible::Button
                                << u"четвёртый ряд, десятая клавиша"_s << u"пусто"_s;
     QTest::newRow("empty message")
         << u"Label94"_s << QAccessible::StaticText << QString() << messageDescription;
@@ -288,10 +291,90 @@ void TestAccessibility::keyCapsPassedOver()
 
 void TestAccessibility::picturesAreGraphics()
 {
-    for (const QString &name : {u"Image2"_s, u"Image10"_s, u"Image11"_s}) {
-        QAccessibleInterface *interface = accessible(second(name));
-        QCOMPARE(interface->role(), QAccessible::Graphic);
-        QCOMPARE(interface->text(QAccessible::Name), second(name)->accessibleName());
+    showSecondWindow();
+    QAccessibleInterface *hands = accessible(second(u"Image11"_s));
+    QCOMPARE(hands->role(), QAccessible::Graphic);
+    QCOMPARE(hands->text(QAccessible::Name), second(u"Image11"_s)->accessibleName());
+    QVERIFY(!hands->state().invisible);
+    // The background is decoration, in both windows.
+    QVERIFY(accessible(first(u"Image1"_s))->state().invisible);
+    QVERIFY(accessible(second(u"Image1"_s))->state().invisible);
+}
+
+void TestAccessibility::piecesArePressedToLiftAndDrop_data()
+{
+    QTest::addColumn<bool>("firstWindow");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("lifted");
+    QTest::addColumn<QString>("dropped");
+    QTest::addColumn<QString>("holds");
+
+    QTest::newRow("tile Ж") << true << u"Label29"_s << u"Label8"_s << u"буква Ж взята"_s
+                            << u"буква Ж на третий ряд, десятая клавиша"_s << u"буква Ж"_s;
+    QTest::newRow("tile +") << true << u"Label92"_s << u"Label78"_s << u"плюс взят"_s
+                            << u"плюс на первый ряд, двенадцатая клавиша"_s << u"плюс"_s;
+    QTest::newRow("empty slot") << true << u"Label10"_s << u"Label11"_s << u"пустая клавиша взята"_s
+                                << u"пустая клавиша на четвёртый ряд, вторая клавиша"_s
+                                << u"пусто"_s;
+    QTest::newRow("shape") << false << u"Image3"_s << u"Image10"_s
+                           << u"фигура мизинца левой руки взята"_s
+                           << u"фигура мизинца левой руки на клавишу Я"_s
+                           << u"мизинец левой руки"_s;
+    QTest::newRow("empty target") << false << u"Image31"_s << u"Image54"_s
+                                  << u"пустая клавиша взята"_s
+                                  << u"пустая клавиша на клавишу минус"_s << u"нет фигуры"_s;
+}
+
+void TestAccessibility::piecesArePressedToLiftAndDrop()
+{
+    QFETCH(bool, firstWindow);
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(QString, lifted);
+    QFETCH(QString, dropped);
+    QFETCH(QString, holds);
+
+    if (!firstWindow)
+        showSecondWindow();
+    FormWindow *window = firstWindow ? static_cast<FormWindow *>(m_program->form1())
+                                     : static_cast<FormWindow *>(m_program->form2());
+    QWidget *from = element(window, source);
+    QWidget *to = element(window, target);
+    QAccessibleInterface *piece = accessible(from);
+    QCOMPARE(piece->role(), QAccessible::Button);
+    QVERIFY(piece->state().focusable);
+    QVERIFY(!piece->state().pressed);
+
+    press(from);
+    QCOMPARE(m_program->drag().lifted(), from);
+    QVERIFY(piece->state().pressed);
+    QVERIFY(piece->state().focused);
+    QCOMPARE(window->announcement(), lifted);
+
+    press(to);
+    QCOMPARE(m_program->drag().lifted(), nullptr);
+    QVERIFY(!piece->state().pressed);
+    QCOMPARE(window->announcement(), dropped);
+    QCOMPARE(spokenDescription(to), holds);
+}
+
+void TestAccessibility::windowsAreFramesThatTellTheirTask()
+{
+    showSecondWindow();
+    for (FormWindow *window : {static_cast<FormWindow *>(m_program->form1()),
+             static_cast<FormWindow *>(m_program->form2())}) {
+        QAccessibleInterface *frame = accessible(window);
+        QCOMPARE(frame->role(), QAccessible::Window);
+        QCOMPARE(frame->text(QAccessible::Name), window->windowTitle());
+        const auto *instruction = window->findChild<QLabel *>(u"label1"_s);
+        QCOMPARE(frame->text(QAccessible::Description), instruction->text().trimmed());
+        // The window's status line, found where a screen reader finds it.
+        QAccessibleInterface *status = findInTree(
+            frame, [](QAccessibleInterface *a) { return a->role() == QAccessible::StatusBar; });
+        QVERIFY(status);
+        QCOMPARE(status->childCount(), 1);
+        QCOMPARE(status->child(0)->role(), QAccessible::Notification);
     }
 }
 
@@ -371,17 +454,23 @@ void TestAccessibility::firstMessageAfterEveryCheck()
     QCOMPARE(shown->object(), first(u"Label94"_s));
     QCOMPARE(shown->text(QAccessible::Name), QString());
 
+    // A check run with the mouse is announced as one run with the keyboard: the window's
+    // notification is shown afresh with the verdict, which Orca reads wherever the focus is.
+    QWidget *note = first(u"announcement"_s);
     const QPoint check = Pointer::at(first(u"SpeedButton1"_s));
     m_pointer.press(check);
     m_pointer.release(check);
     QCOMPARE(shown->text(QAccessible::Name), Texts::firstRetry);
     QCOMPARE(notified(shown->object(), QAccessible::NameChanged), 1);
+    QCOMPARE(spokenName(note), Texts::firstRetry);
+    QCOMPARE(notified(note, QAccessible::ObjectShow), 1);
 
     // The same verdict once more is news to a pupil who cannot see that the text stayed.
     m_pointer.press(check);
     m_pointer.release(check);
     QCOMPARE(shown->text(QAccessible::Name), Texts::firstRetry);
     QCOMPARE(notified(shown->object(), QAccessible::NameChanged), 2);
+    QCOMPARE(notified(note, QAccessible::ObjectShow), 2);
 }
 
 void TestAccessibility::targetSaysItsFingerOnly_data()

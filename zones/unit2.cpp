@@ -110,6 +110,37 @@ QString targetContents(std::optional<Shapes::Kind> kind)
     return kind ? finger(*kind) : u"нет фигуры"_s;
 }
 
+// The shape a picture carries when the keyboard lifts it, as "фигура мизинца левой руки".
+QString piece(std::optional<Shapes::Kind> kind)
+{
+    if (!kind)
+        return Controls::emptyKey();
+    const Shapes::ShapeKind &shape = Shapes::kind(*kind);
+    QString finger;
+    switch (shape.finger) {
+    case Shapes::Finger::Index:
+        finger = u"указательного пальца"_s;
+        break;
+    case Shapes::Finger::Middle:
+        finger = u"среднего пальца"_s;
+        break;
+    case Shapes::Finger::Ring:
+        finger = u"безымянного пальца"_s;
+        break;
+    case Shapes::Finger::Little:
+        finger = u"мизинца"_s;
+        break;
+    }
+    return u"фигура "_s + finger
+        + (shape.hand == Shapes::Hand::Left ? u" левой руки"_s : u" правой руки"_s);
+}
+
+// Where a drop on a target puts what it carries: "на клавишу Ж".
+QString place(const Keyboard::Key &key)
+{
+    return u"клавишу "_s + Controls::keyWord(key.character);
+}
+
 } // namespace Spoken
 
 QRect keyRect(const Keyboard::Key &key)
@@ -171,11 +202,23 @@ TForm2::TForm2(DragLayer &drag, QWidget *parent)
         Controls::green);
     label1->setWordWrap(true);
     label1->setText(instruction);
+    // Read out with the window's title as the window comes up.
+    setAccessibleDescription(instruction.trimmed());
 
     createPalette(drag);
     createKeyCaps();
     createTargets(drag);
     createLetters(drag);
+    // The keyboard walks the palette, then the keys' shapes row by row, then their letters.
+    drag.addFocusGroup({QList<QWidget *>(m_palette.begin(), m_palette.end())});
+    FocusGroups::Rows targets(Keyboard::rowCount);
+    FocusGroups::Rows letters(Keyboard::rowCount);
+    for (const Keyboard::Key &key : Keyboard::keys) {
+        targets[key.row - 1].append(m_targets[std::size_t(Keyboard::indexOf(key))]);
+        letters[key.row - 1].append(m_letters[std::size_t(Keyboard::indexOf(key))]);
+    }
+    drag.addFocusGroup(targets);
+    drag.addFocusGroup(letters);
 
     Image11 = new PictureBox(client());
     Image11->setObjectName(u"Image11"_s);
@@ -211,6 +254,8 @@ void TForm2::createPalette(DragLayer &drag)
         picture->setAccessibleDescription(Spoken::shape(shape.kind));
         picture->setCursor(Qt::PointingHandCursor);
         drag.addSource(picture);
+        drag.setSpeech(picture, shapeSpeech(picture));
+        m_palette[std::size_t(index)] = picture;
     }
 }
 
@@ -239,6 +284,9 @@ void TForm2::createTargets(DragLayer &drag)
         drag.addTarget(
             target, [this, &key](QWidget *source) { return Image31DragOver(key, source); },
             [this, &key](QWidget *source) { Image10DragDrop(key, source); });
+        DragLayer::Speech speech = shapeSpeech(target);
+        speech.place = [&key] { return Spoken::place(key); };
+        drag.setSpeech(target, speech);
         m_targets[std::size_t(Keyboard::indexOf(key))] = target;
     }
 }
@@ -256,6 +304,11 @@ void TForm2::createLetters(DragLayer &drag)
         letter->setAccessibleName(Controls::spokenCharacter(key.character));
         letter->setCursor(Qt::PointingHandCursor);
         drag.addSource(letter);
+        const QChar character(key.character);
+        drag.setSpeech(letter,
+            {[character] { return Controls::liftedCharacter(character); },
+                [character] { return Controls::spokenCharacter(character); }, {}});
+        m_letters[std::size_t(Keyboard::indexOf(key))] = letter;
     }
 }
 
@@ -289,7 +342,14 @@ void TForm2::showTarget(int key)
     target->setAccessibleDescription(Spoken::targetContents(state.shape));
 }
 
+DragLayer::Speech TForm2::shapeSpeech(const ShapePicture *picture)
+{
+    return {[picture] { return Controls::lifted(Spoken::piece(picture->shape())); },
+        [picture] { return Spoken::piece(picture->shape()); }, {}};
+}
+
 void TForm2::showMessage()
 {
     Controls::showMessage(Label48, m_board.message());
+    announce(m_board.message());
 }

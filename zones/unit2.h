@@ -4,12 +4,12 @@
 #pragma once
 
 #include "shapes.h"
+#include "shell/draglayer.h"
 #include "shell/formwindow.h"
 #include "zoneboard.h"
 
 #include <array>
 
-class DragLayer;
 class PictureBox;
 class ShapePicture;
 class QLabel;
@@ -37,6 +37,8 @@ private:
     void createKeyCaps();
     void createTargets(DragLayer &drag);
     void createLetters(DragLayer &drag);
+    // What screen readers are told when the keyboard lifts the picture: the shape it carries.
+    static DragLayer::Speech shapeSpeech(const ShapePicture *picture);
     void showTarget(int key);
     void showMessage();
 
@@ -47,5 +49,7 @@ private:
     PictureBox *Image11;
     QLabel *Label48;
     QPushButton *BitBtn1;
+    std::array<ShapePicture *, Shapes::kindCount> m_palette {}; // in palette order
     std::array<ShapePicture *, Keyboard::keyCount> m_targets {}; // in key order
+    std::array<QLabel *, Keyboard::keyCount> m_letters {}; // in key order
 };

@@ -1,0 +1,67 @@
+// SPDX-FileCopyrightText: 2026 The Klaviatura authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "announcer.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace {
+
+// The note inside the status line: a widget of its own class, so screen readers are told its role.
+class Note : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+};
+
+QAccessibleInterface *announcerInterface(const QString &className, QObject *object)
+{
+    if (!object->isWidgetType())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    if (className == u"Announcer")
+        return new QAccessibleWidget(widget, QAccessible::StatusBar);
+    if (className == u"Note")
+        return new QAccessibleWidget(widget, QAccessible::Notification);
+    return nullptr;
+}
+
+} // namespace
+
+Announcer::Announcer(QWidget *parent)
+    : QWidget(parent)
+    , m_note(new Note(this))
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(announcerInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    // Shown, so that its note can be, but a single transparent pixel in the corner: the pupil sees
+    // the same things happen on the board.
+    setObjectName(QStringLiteral("announcer"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(0, 0, 1, 1);
+    m_note->setObjectName(QStringLiteral("announcement"));
+    m_note->setGeometry(0, 0, 1, 1);
+    m_note->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_note->hide();
+}
+
+void Announcer::announce(const QString &text)
+{
+    m_note->hide();
+    m_note->setAccessibleName(text);
+    m_note->show();
+}
+
+QString Announcer::text() const
+{
+    return m_note->accessibleName();
+}
+
+#include "announcer.moc"

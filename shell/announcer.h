@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: 2026 The Klaviatura authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QWidget>
+
+// Tells screen readers what just happened in a window: a piece lifted, dropped or put back, the
+// verdict of a check. It draws nothing; to a screen reader it is a status line of the window with
+// a notification in it.
+//
+// Qt 6.4 has no announcement event, and Orca 43 reads out only some of what Qt's AT-SPI bridge
+// sends: it passes over a label's name change and speaks only the focused element's changes. What
+// it does speak wherever the focus is are notifications that are shown (the bridge sends
+// "object:state-changed:showing" for a widget that is shown, and Orca's default script speaks a
+// notification's name then); inside a status line it speaks just the text, without calling it a
+// notification. So every announcement shows the notification afresh with its text as its name.
+class Announcer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Announcer(QWidget *parent);
+
+    void announce(const QString &text);
+
+    // The text of the latest announcement.
+    QString text() const;
+
+private:
+    QWidget *m_note;
+};

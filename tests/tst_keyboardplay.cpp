@@ -1,0 +1,451 @@
+// SPDX-FileCopyrightText: 2026 The Klaviatura authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "letters/unit1.h"
+#include "pointer.h"
+#include "shell/focusframe.h"
+#include "shell/program.h"
+#include "zones/shapes.h"
+#include "zones/unit2.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString firstRetry = u"Подумай еще"_s;
+const QString firstPraise = u"Молодец! Приступай к следущему заданию"_s;
+const QString secondPraise = u"Молодец! Ты справился с заданием"_s;
+
+// A row of keys as "Tab Right*3 Space": Qt's key names, Backtab for Shift+Tab, Esc, a count
+// after "*" for a key pressed that many times.
+QList<int> parseKeys(const QString &sequence)
+{
+    static const QHash<QString, int> names
+        = {{u"Tab"_s, Qt::Key_Tab}, {u"Backtab"_s, Qt::Key_Backtab}, {u"Left"_s, Qt::Key_Left},
+            {u"Right"_s, Qt::Key_Right}, {u"Up"_s, Qt::Key_Up}, {u"Down"_s, Qt::Key_Down},
+            {u"Home"_s, Qt::Key_Home}, {u"End"_s, Qt::Key_End}, {u"Space"_s, Qt::Key_Space},
+            {u"Return"_s, Qt::Key_Return}, {u"Esc"_s, Qt::Key_Escape}, {u"F6"_s, Qt::Key_F6}};
+    QList<int> keys;
+    for (const QString &token : sequence.split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList parts = token.split(u'*');
+        if (!names.contains(parts.first()))
+            qFatal("no key %s", qPrintable(token));
+        const int count = parts.size() > 1 ? parts.at(1).toInt() : 1;
+        for (int i = 0; i < count; ++i)
+            keys.append(names.value(parts.first()));
+    }
+    return keys;
+}
+
+// A board as "1=А Э=В": the keys that something was dropped on, with what they hold ("1=" an
+// empty key that took a drop); every other key is as it was at start.
+QMap<QChar, QString> parseBoard(const QString &board)
+{
+    QMap<QChar, QString> entries;
+    for (const QString &entry : board.split(u' ', Qt::SkipEmptyParts))
+        entries.insert(entry.front(), entry.mid(2));
+    return entries;
+}
+
+double luminance(QColor colour)
+{
+    auto channel = [](double value) {
+        value /= 255.0;
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green())
+        + 0.0722 * channel(colour.blue());
+}
+
+double contrast(QColor a, QColor b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+class TestKeyboardPlay : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void firstWindow_data();
+    void firstWindow();
+    void secondWindow_data();
+    void secondWindow();
+    void letterCarriedToTheFirstWindow();
+    void checksByKeyboard();
+    void solvesBothTasks();
+    void focusFollowsTheKeysOnly();
+    void framesShowTheKeyboardUntilTheMouse();
+    void mouseAndLeavingPutTheLiftDown();
+
+private:
+    void type(const QString &sequence);
+    void showSecondWindow();
+    QWidget *element(QWidget *window, const QString &name) const
+    {
+        auto *widget = window->findChild<QWidget *>(name);
+        if (!widget)
+            qFatal("no element %s", qPrintable(name));
+        return widget;
+    }
+    void compareFirstBoard(const QString &expected) const;
+    void compareSecondBoard(const QString &expected) const;
+
+    std::unique_ptr<Program> m_program;
+    Pointer m_pointer;
+};
+
+void TestKeyboardPlay::init()
+{
+    m_program = std::make_unique<Program>();
+    QVERIFY(QTest::qWaitForWindowActive(m_program->form1()));
+    m_program->form2()->move(1000, 100);
+}
+
+void TestKeyboardPlay::cleanup()
+{
+    m_program.reset();
+}
+
+// Presses the keys one after the other, each on the window that has the keyboard then.
+void TestKeyboardPlay::type(const QString &sequence)
+{
+    for (int key : parseKeys(sequence)) {
+        QWindow *window = QGuiApplication::focusWindow();
+        QVERIFY(window);
+        if (key == Qt::Key_Backtab)
+            QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+        else
+            QTest::keyClick(window, Qt::Key(key));
+        if (key == Qt::Key_F6)
+            QTRY_VERIFY(QGuiApplication::focusWindow() != window);
+    }
+}
+
+void TestKeyboardPlay::showSecondWindow()
+{
+    m_program->form1()->move(1000, 100);
+    m_program->form2()->move(0, 0);
+    m_program->form1()->BitBtn2Click();
+    QTRY_COMPARE(QApplication::activeWindow(), m_program->form2());
+}
+
+void TestKeyboardPlay::compareFirstBoard(const QString &expected) const
+{
+    const QMap<QChar, QString> entries = parseBoard(expected);
+    const LetterBoard &board = m_program->form1()->board();
+    for (const Keyboard::Key &key : Keyboard::keys) {
+        const LetterBoard::Slot &slot = board.slot(Keyboard::indexOf(key));
+        const QChar character(key.character);
+        QCOMPARE(slot.caption, entries.value(character));
+        QCOMPARE(slot.enlarged, entries.contains(character));
+    }
+}
+
+void TestKeyboardPlay::compareSecondBoard(const QString &expected) const
+{
+    const QMap<QChar, QString> entries = parseBoard(expected);
+    const ZoneBoard &board = m_program->form2()->board();
+    for (const Keyboard::Key &key : Keyboard::keys) {
+        const ZoneBoard::Target &target = board.target(Keyboard::indexOf(key));
+        const QString code = target.shape ? Shapes::code(*target.shape) : QString();
+        QCOMPARE(code, entries.value(QChar(key.character)));
+    }
+}
+
+void TestKeyboardPlay::firstWindow_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<QString>("spoken");
+
+    // Tab goes to the palette's first tile, Tab again to the first key.
+    QTest::newRow("lift and drop")
+        << u"Tab Space Tab Space"_s << u"1=А"_s << u"буква А на первый ряд, первая клавиша"_s;
+    QTest::newRow("Enter as Space")
+        << u"Tab Return Tab Return"_s << u"1=А"_s << u"буква А на первый ряд, первая клавиша"_s;
+    QTest::newRow("along the rows") << u"Tab Right*2 Space Tab Right*3 Space"_s << u"4=В"_s
+                                    << u"буква В на первый ряд, четвёртая клавиша"_s;
+    QTest::newRow("down the staggered rows") << u"Tab Space Tab Down*3 Space"_s << u"Я=А"_s
+                                             << u"буква А на четвёртый ряд, первая клавиша"_s;
+    // "." ends the lowest row; the key above it that lies nearest is "Ж", not "Э".
+    QTest::newRow("up from a row's end") << u"Tab Space Tab Down*3 End Up Space"_s << u"Ж=А"_s
+                                         << u"буква А на третий ряд, десятая клавиша"_s;
+    QTest::newRow("no further than the row's ends")
+        << u"Tab Left Space Tab Down End Right*3 Space"_s << u"Ъ=А"_s
+        << u"буква А на второй ряд, двенадцатая клавиша"_s;
+    QTest::newRow("home") << u"Tab Right*5 Home Space Tab End Home Space"_s << u"1=А"_s
+                          << u"буква А на первый ряд, первая клавиша"_s;
+    QTest::newRow("palette lines") << u"Tab Down*2 Home Right*12 Space Tab Space"_s << u"1=+"_s
+                                   << u"плюс на первый ряд, первая клавиша"_s;
+    QTest::newRow("Shift+Tab back to the palette")
+        << u"Tab Tab Backtab Space Tab Space"_s << u"1=А"_s
+        << u"буква А на первый ряд, первая клавиша"_s;
+    QTest::newRow("Tab comes back to the key last focused")
+        << u"Tab Space Tab Right*2 Space Backtab Right Space Tab Space"_s << u"3=Б"_s
+        << u"буква Б на первый ряд, третья клавиша"_s;
+    QTest::newRow("Esc puts it down")
+        << u"Tab Space Tab Esc"_s << QString() << u"перенос отменён"_s;
+    QTest::newRow("Esc with nothing lifted")
+        << u"Tab Esc Space Tab Space"_s << u"1=А"_s << u"буква А на первый ряд, первая клавиша"_s;
+    QTest::newRow("refused by a tile")
+        << u"Tab Space Right Space"_s << QString() << u"сюда нельзя, перенос отменён"_s;
+    QTest::newRow("refused by the check button")
+        << u"Tab Space Tab Tab Space"_s << QString() << u"сюда нельзя, перенос отменён"_s;
+    QTest::newRow("slot onto itself")
+        << u"Tab Tab Space Space"_s << u"1="_s << u"пустая клавиша на первый ряд, первая клавиша"_s;
+    QTest::newRow("slot onto slot copies")
+        << u"Tab Space Tab Space Space Right Space"_s << u"1=А 2=А"_s
+        << u"буква А на первый ряд, вторая клавиша"_s;
+    QTest::newRow("empty slot clears") << u"Tab Space Tab Space Right Space Left Space"_s << u"1="_s
+                                       << u"пустая клавиша на первый ряд, первая клавиша"_s;
+    QTest::newRow("a drop replaces") << u"Tab Space Tab Space Backtab Right Space Tab Space"_s
+                                     << u"1=Б"_s << u"буква Б на первый ряд, первая клавиша"_s;
+}
+
+void TestKeyboardPlay::firstWindow()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, board);
+    QFETCH(QString, spoken);
+
+    type(keys);
+    compareFirstBoard(board);
+    QCOMPARE(m_program->drag().lifted(), nullptr);
+    QCOMPARE(m_program->form1()->announcement(), spoken);
+    // The keyboard plays no part in what the check says.
+    QCOMPARE(element(m_program->form1(), u"Label94"_s)->property("text").toString(), QString());
+}
+
+void TestKeyboardPlay::secondWindow_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<QString>("spoken");
+
+    // "Проверка" has the focus when the window comes up; Tab goes on to the palette.
+    QTest::newRow("shape onto a key") << u"Tab Space Tab Space"_s << u"1=ромбл"_s
+                                      << u"фигура среднего пальца левой руки на клавишу 1"_s;
+    QTest::newRow("along the palette and the rows")
+        << u"Tab Right*5 Space Tab Down*2 End Space"_s << u"Э=кругп"_s
+        << u"фигура мизинца правой руки на клавишу Э"_s;
+    QTest::newRow("target onto target copies")
+        << u"Tab Right Space Tab Space Space Right Space"_s << u"1=кругл 2=кругл"_s
+        << u"фигура мизинца левой руки на клавишу 2"_s;
+    QTest::newRow("empty target clears") << u"Tab Space Tab Space Right Space Left Space"_s
+                                         << QString() << u"пустая клавиша на клавишу 1"_s;
+    QTest::newRow("letters are refused by the targets")
+        << u"Backtab Space Backtab Space"_s << QString() << u"сюда нельзя, перенос отменён"_s;
+    QTest::newRow("shapes are refused by the letters")
+        << u"Tab Space Backtab*2 Space"_s << QString() << u"сюда нельзя, перенос отменён"_s;
+}
+
+void TestKeyboardPlay::secondWindow()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, board);
+    QFETCH(QString, spoken);
+
+    showSecondWindow();
+    QCOMPARE(QApplication::focusWidget(), element(m_program->form2(), u"BitBtn1"_s));
+    type(keys);
+    compareSecondBoard(board);
+    QCOMPARE(m_program->drag().lifted(), nullptr);
+    QCOMPARE(m_program->form2()->announcement(), spoken);
+}
+
+void TestKeyboardPlay::letterCarriedToTheFirstWindow()
+{
+    showSecondWindow();
+    // The letters come after the keys' shapes: Shift+Tab from "Проверка" reaches them.
+    type(u"Backtab Down*2 End Left Space"_s);
+    QWidget *letter = m_program->drag().lifted();
+    QVERIFY(letter);
+    QCOMPARE(letter->objectName(), Keyboard::name(Keyboard::keyForCharacter(u'Ж')->letter));
+    QCOMPARE(m_program->form2()->announcement(), u"буква Ж взята"_s);
+
+    // F6 goes to the other window, and the letter stays lifted.
+    type(u"F6"_s);
+    QCOMPARE(QApplication::activeWindow(), m_program->form1());
+    QCOMPARE(m_program->drag().lifted(), letter);
+    type(u"Tab Tab Down*2 End Left Space"_s);
+    compareFirstBoard(u"Ж=Ж"_s);
+    QCOMPARE(m_program->form1()->announcement(), u"буква Ж на третий ряд, десятая клавиша"_s);
+
+    // A shape carried across is refused there, as with the mouse.
+    type(u"F6 Backtab*2 Space F6 Space"_s);
+    compareFirstBoard(u"Ж=Ж"_s);
+    QCOMPARE(m_program->form1()->announcement(), u"сюда нельзя, перенос отменён"_s);
+}
+
+void TestKeyboardPlay::checksByKeyboard()
+{
+    // The check button comes after the keys; "Далее" takes no focus while it is disabled.
+    type(u"Tab Tab Tab"_s);
+    QCOMPARE(QApplication::focusWidget(), element(m_program->form1(), u"SpeedButton1"_s));
+    type(u"Space"_s);
+    QCOMPARE(m_program->form1()->announcement(), firstRetry);
+    type(u"Return"_s);
+    QCOMPARE(m_program->form1()->announcement(), firstRetry);
+    QCOMPARE(m_program->form1()->board().message(), firstRetry);
+    type(u"Tab"_s);
+    QCOMPARE(QApplication::focusWidget(), element(m_program->form1(), u"Label2"_s));
+}
+
+// A pupil with the keyboard alone, from the blank board to both praises.
+void TestKeyboardPlay::solvesBothTasks()
+{
+    // Tile by tile in the palette's order, each to its key; the keys group keeps its place.
+    type(u"Tab"_s);
+    for (const char16_t character :
+        std::u16string_view(u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ1234567890-.+\\")) {
+        auto *tile = qobject_cast<QLabel *>(QApplication::focusWidget());
+        QVERIFY(tile);
+        QCOMPARE(tile->text(), QString(QChar(character)));
+        type(u"Space Tab"_s);
+        // From the key last dropped on to this character's key: up to the digits, then across.
+        const Keyboard::Key &key = *Keyboard::keyForCharacter(character);
+        type(u"Up*3 Home"_s);
+        for (int row = 1; row < key.row; ++row)
+            type(u"Down Home"_s);
+        for (int column = 1; column < key.column; ++column)
+            type(u"Right"_s);
+        type(u"Space Backtab Right"_s);
+        // The end of a palette line: on to the next line's first tile.
+        if (QApplication::focusWidget() == tile)
+            type(u"Down Home"_s);
+    }
+    type(u"Tab Tab Space"_s);
+    QCOMPARE(m_program->form1()->board().message(), firstPraise);
+    QCOMPARE(m_program->form1()->announcement(), firstPraise);
+    // "Далее" is open now, after the check button, and answers Space.
+    type(u"Tab"_s);
+    QCOMPARE(QApplication::focusWidget(), element(m_program->form1(), u"BitBtn2"_s));
+    type(u"Space"_s);
+    QTRY_COMPARE(QApplication::activeWindow(), m_program->form2());
+
+    // Shape by shape: one from the palette, then each marked key lifted and dropped on the next.
+    for (const Shapes::ShapeKind &shape : Shapes::kinds) {
+        type(u"Tab Home"_s);
+        for (int i = 0; i < int(shape.kind); ++i)
+            type(u"Right"_s);
+        type(u"Space Tab"_s);
+        for (const Keyboard::Key &key : Keyboard::keys) {
+            if (ZoneBoard::expected(key) != shape.kind)
+                continue;
+            type(u"Up*3 Home"_s);
+            for (int row = 1; row < key.row; ++row)
+                type(u"Down Home"_s);
+            for (int column = 1; column < key.column; ++column)
+                type(u"Right"_s);
+            type(u"Space Space"_s); // the drop, then this key lifted for the next
+        }
+        type(u"Esc Tab Tab"_s);
+        QCOMPARE(QApplication::focusWidget(), element(m_program->form2(), u"BitBtn1"_s));
+    }
+    type(u"Return"_s);
+    QCOMPARE(m_program->form2()->board().message(), secondPraise);
+    QCOMPARE(m_program->form2()->announcement(), secondPraise);
+}
+
+void TestKeyboardPlay::focusFollowsTheKeysOnly()
+{
+    // The window holds the focus at start, and a click on an element gives it none.
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    QWidget *tileA = element(m_program->form1(), u"Label2"_s);
+    m_pointer.press(Pointer::at(tileA));
+    m_pointer.release(Pointer::at(tileA));
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    QCOMPARE(tileA->focusPolicy(), Qt::NoFocus);
+
+    // The first element focused from nowhere is told, since Orca may not hear of it.
+    type(u"Tab"_s);
+    QCOMPARE(QApplication::focusWidget(), tileA);
+    QCOMPARE(m_program->form1()->announcement(), u"буква А"_s);
+    type(u"Tab"_s);
+    QCOMPARE(m_program->form1()->announcement(), u"буква А"_s);
+    type(u"Backtab Backtab"_s);
+    QCOMPARE(QApplication::focusWidget(), element(m_program->form1(), u"SpeedButton1"_s));
+}
+
+void TestKeyboardPlay::framesShowTheKeyboardUntilTheMouse()
+{
+    TForm1 *form1 = m_program->form1();
+    auto frameOf = [form1](const QString &name) {
+        const auto frames = form1->findChildren<FocusFrame *>(name);
+        return frames.isEmpty() ? nullptr : frames.first();
+    };
+    QCOMPARE(frameOf(u"focusFrame"_s), nullptr);
+
+    type(u"Tab Right*6 Space"_s);
+    QWidget *tileZh = element(form1, u"Label29"_s);
+    FocusFrame *focus = frameOf(u"focusFrame"_s);
+    FocusFrame *lifted = frameOf(u"liftFrame"_s);
+    QVERIFY(focus && focus->isVisible());
+    QVERIFY(lifted && lifted->isVisible());
+    const QRect around = tileZh->geometry().marginsAdded(
+        {FocusFrame::margin, FocusFrame::margin, FocusFrame::margin, FocusFrame::margin});
+    QCOMPARE(focus->geometry(), around);
+    QCOMPARE(lifted->geometry(), around);
+
+    type(u"Tab"_s);
+    QWidget *firstSlot = element(form1, u"Label67"_s);
+    QCOMPARE(focus->geometry().center(), firstSlot->geometry().center());
+    QCOMPARE(lifted->geometry(), around);
+
+    // The frame's line is at least 2 pixels wide and stands out 3:1 against what lies around it.
+    QVERIFY(FocusFrame::width >= 2);
+    const QImage shot = form1->client()->grab().toImage();
+    const QRect frame = focus->geometry();
+    const QColor line = shot.pixelColor(frame.center().x(), frame.top() + 1);
+    const QColor ground = shot.pixelColor(frame.center().x(), frame.top() - 2);
+    const QColor keyCap = shot.pixelColor(frame.center().x(), frame.top() + FocusFrame::width + 1);
+    QCOMPARE(line, FocusFrame::colour);
+    QVERIFY2(contrast(line, ground) >= 3.0, qPrintable(QString::number(contrast(line, ground))));
+    QVERIFY2(contrast(line, keyCap) >= 3.0, qPrintable(QString::number(contrast(line, keyCap))));
+
+    // The mouse moved: the frames go, out of its way; the lift stays for the keyboard.
+    m_pointer.moveTo(Pointer::at(firstSlot) + QPoint(5, 5));
+    QVERIFY(!focus->isVisible());
+    QVERIFY(!lifted->isVisible());
+    QCOMPARE(m_program->drag().lifted(), tileZh);
+    type(u"Space"_s);
+    QVERIFY(focus->isVisible());
+    QCOMPARE(form1->board().slot(0).caption, u"Ж"_s);
+}
+
+void TestKeyboardPlay::mouseAndLeavingPutTheLiftDown()
+{
+    type(u"Tab Space"_s);
+    QVERIFY(m_program->drag().lifted());
+    // A press of the mouse takes over: the lift is put down, the press drags as always.
+    QWidget *tileB = element(m_program->form1(), u"Label4"_s);
+    QWidget *firstSlot = element(m_program->form1(), u"Label67"_s);
+    m_pointer.drag(Pointer::at(tileB), Pointer::at(firstSlot));
+    QCOMPARE(m_program->drag().lifted(), nullptr);
+    compareFirstBoard(u"1=Б"_s);
+
+    // The window of the lifted piece going away puts it down.
+    type(u"Space"_s);
+    QVERIFY(m_program->drag().lifted());
+    m_program->form1()->hide();
+    QCOMPARE(m_program->drag().lifted(), nullptr);
+}
+
+QTEST_MAIN(TestKeyboardPlay)
+#include "tst_keyboardplay.moc"
