@@ -199,6 +199,13 @@ package)
         pattern="(^|[ ,])$needed([ ,(]|\$)"
         [[ $depends =~ $pattern ]] || fail "the package does not depend on $needed: $depends"
     done
+    # The widget tests that the package build runs unless told nocheck look for the same fonts.
+    build_depends=$(sed -n '/^Build-Depends:/,/^[^ ]/{/^Build-Depends:/p;/^ /p}' \
+        "$dir/debian/control" | tr -s ' \n' ' ')
+    for needed in $fonts; do
+        [[ $build_depends == *" $needed <!nocheck>,"* || $build_depends == *" $needed <!nocheck> "* ]] \
+            || fail "the package's tests do not build-depend on $needed: $build_depends"
+    done
 
     # Everything belongs to root, and no one else may write into what the package installs.
     dpkg-deb -c "$deb" | awk '$2 != "root/root" || ($1 ~ /^d/ && $1 != "drwxr-xr-x") { print; bad = 1 }
