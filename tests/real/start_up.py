@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Klaviatura authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Starts the built program in the ways a desktop, a shell or a broken machine may start it.
+
+Without any display it must say so in one line and exit with status 1. On a private Xvfb with
+openbox: arguments, Qt's own options included, change nothing the pupil sees; a QT_QPA_PLATFORM
+that the user set is obeyed; and with no font that draws Russian letters the program warns once,
+naming the packages to install, and opens its window all the same.
+
+Usage: start_up.py PROGRAM
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import real_windows as rw  # noqa: E402
+from real_windows import check  # noqa: E402
+
+FONT_PACKAGE = "fonts-cantarell"
+
+
+def without_display(program, env):
+    env = {k: v for k, v in env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    done = subprocess.run([program], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                          timeout=60)
+    lines = done.stderr.decode(errors="replace").splitlines()
+    check(done.returncode == 1, "without a display the program exits with status 1, got %d"
+          % done.returncode)
+    check(len(lines) == 1 and "graphical session" in lines[0],
+          "and says in one line that it needs a graphical session: %r" % lines)
+
+
+class Started:
+    """The program started on the session's display, its standard error kept in a file."""
+
+    def __init__(self, s, argv, env=None):
+        self.log = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(argv, env=env or s.env, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=self.log)
+
+    def stderr(self):
+        self.log.seek(0)
+        return self.log.read().decode(errors="replace").splitlines()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+        self.process.wait(timeout=10)
+        self.log.close()
+
+
+def first_window_shot(s):
+    """The first window's client area once it is drawn: its pixels, its place and its size."""
+    window = s.window(rw.FIRST_TITLE)
+    origin, size = s.origin(window)
+    rw.wait_for(lambda: rw.ink_extent(s.screen(), origin, rw.CHECK1, 0)[0] > 50,
+                "the first window to be drawn")
+    shot = s.settled()
+    return shot.crop(origin[0], origin[1], size[0], size[1]), origin, size
+
+
+def gone(s):
+    rw.wait_for(lambda: not s.visible_windows(rw.FIRST_TITLE), "the first window to go")
+
+
+def arguments_change_nothing(s, program):
+    plain = Started(s, [program])
+    reference = first_window_shot(s)
+    plain.stop()
+    gone(s)
+
+    # Qt's own options: a mirrored layout, a title, a place and size of the first window.
+    options = ["-reverse", "-qwindowtitle", "Чужое", "-geometry", "300x200+0+0", "лишнее"]
+    started = Started(s, [program, *options])
+    pixels, origin, size = first_window_shot(s)
+    check((origin, size) == reference[1:],
+          "started with %s the first window is where it always is: %r" % (options, (origin, size)))
+    check(pixels == reference[0], "and shows exactly what it shows without them")
+    started.stop()
+    gone(s)
+
+
+def chosen_platform_wins(s, program):
+    env = dict(s.env, QT_QPA_PLATFORM="offscreen")
+    started = Started(s, [program], env)
+    time.sleep(3)
+    check(started.process.poll() is None, "with QT_QPA_PLATFORM=offscreen the program runs")
+    check(not s.visible_windows(rw.FIRST_TITLE),
+          "on the platform the user chose: no window of it on the X display")
+    started.stop()
+
+
+def without_fonts(s, program):
+    with tempfile.TemporaryDirectory(prefix="no-fonts-") as scratch:
+        config = os.path.join(scratch, "fonts.conf")
+        with open(config, "w", encoding="utf-8") as out:
+            out.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n'
+                      "<fontconfig><cachedir>%s</cachedir></fontconfig>\n" % scratch)
+        started = Started(s, [program], dict(s.env, FONTCONFIG_FILE=config))
+        s.window(rw.FIRST_TITLE)
+        check(started.process.poll() is None, "with no fonts at all the program opens its window")
+        warnings = [line for line in started.stderr() if FONT_PACKAGE in line]
+        check(len(warnings) == 1, "and says once which font package to install: %r"
+              % started.stderr())
+        started.stop()
+        gone(s)
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    s = rw.Session(program)
+    try:
+        without_display(program, s.env)
+        s.start_display()
+        s.park()
+        arguments_change_nothing(s, program)
+        chosen_platform_wins(s, program)
+        without_fonts(s, program)
+    except rw.Failure as failure:
+        print("FAIL:", failure, flush=True)
+        return 1
+    finally:
+        s.stop()
+    print("all start-up checks passed", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
