@@ -9,6 +9,7 @@
 #include "shell/draglayer.h"
 #include "shell/fonts.h"
 #include "shell/picturebox.h"
+#include "shell/spoken.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -96,51 +97,6 @@ QFont slotFont(bool enlarged)
 {
     return Fonts::rounded(enlarged ? droppedFontSize : slotFontSize, QFont::Bold);
 }
-
-// What a screen reader says of the window's elements. A slot is named by its key's place, never by
-// the key's character: that character is the answer the pupil is to find.
-namespace Spoken {
-
-constexpr std::array<std::u16string_view, Keyboard::rowCount> rows
-    = {u"первый ряд", u"второй ряд", u"третий ряд", u"четвёртый ряд"};
-constexpr std::array<std::u16string_view, 13> places
-    = {u"первая", u"вторая", u"третья", u"четвёртая", u"пятая", u"шестая", u"седьмая", u"восьмая",
-        u"девятая", u"десятая", u"одиннадцатая", u"двенадцатая", u"тринадцатая"};
-static_assert(std::all_of(Keyboard::keys.begin(), Keyboard::keys.end(),
-                  [](const Keyboard::Key &key) { return key.column <= int(places.size()); }),
-    "every key's place in its row has a name");
-
-const QString message = u"итог проверки"_s;
-
-QString slotName(const Keyboard::Key &key)
-{
-    return u"%1, %2 клавиша"_s.arg(QStringView(rows[std::size_t(key.row - 1)]),
-        QStringView(places[std::size_t(key.column - 1)]));
-}
-
-QString slotContents(const QString &caption)
-{
-    if (caption.isEmpty())
-        return u"пусто"_s;
-    return caption.size() == 1 ? Controls::spokenCharacter(caption.front()) : caption;
-}
-
-// What a slot carries when the keyboard lifts it: its character, or nothing.
-QString slotCarries(const QString &caption)
-{
-    if (caption.isEmpty())
-        return Controls::emptyKey();
-    return caption.size() == 1 ? Controls::spokenCharacter(caption.front()) : caption;
-}
-
-QString slotLifted(const QString &caption)
-{
-    if (caption.size() == 1)
-        return Controls::liftedCharacter(caption.front());
-    return Controls::lifted(slotCarries(caption));
-}
-
-} // namespace Spoken
 
 } // namespace
 
@@ -244,13 +200,13 @@ QLabel *TForm1::createTile(const Palette::Tile &tile, DragLayer &drag)
         {tile.left, tile.top, width, Palette::tileHeight}, font, Controls::navy);
     label->setContentsMargins(margins);
     label->setText(text);
-    label->setAccessibleName(Controls::spokenCharacter(tile.character));
+    label->setAccessibleName(Spoken::character(tile.character));
     label->setCursor(Qt::PointingHandCursor);
     drag.addSource(label);
     const QChar character(tile.character);
     drag.setSpeech(label,
-        {[character] { return Controls::liftedCharacter(character); },
-            [character] { return Controls::spokenCharacter(character); }, {}});
+        {[character] { return Spoken::liftedCharacter(character); },
+            [character] { return Spoken::character(character); }, {}});
     return label;
 }
 

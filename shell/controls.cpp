@@ -153,46 +153,4 @@ void showMessage(QLabel *label, const QString &text)
     }
 }
 
-QString spokenCharacter(QChar character)
-{
-    if (character.isLetter())
-        return u"буква "_s + character;
-    if (character.isDigit())
-        return u"цифра "_s + character;
-    return keyWord(character);
-}
-
-QString keyWord(QChar character)
-{
-    switch (character.unicode()) {
-    case u'-':
-        return u"минус"_s;
-    case u'+':
-        return u"плюс"_s;
-    case u'.':
-        return u"точка"_s;
-    case u'\\':
-        return u"обратная косая черта"_s;
-    default:
-        return character;
-    }
-}
-
-QString liftedCharacter(QChar character)
-{
-    // The names of the signs "-" and "+" are the only masculine ones.
-    const bool masculine = character == u'-' || character == u'+';
-    return spokenCharacter(character) + (masculine ? u" взят"_s : u" взята"_s);
-}
-
-QString lifted(const QString &piece)
-{
-    return piece + u" взята"_s;
-}
-
-QString emptyKey()
-{
-    return u"пустая клавиша"_s;
-}
-
 } // namespace Controls

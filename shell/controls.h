@@ -80,17 +80,4 @@ void fitToText(QLabel *label);
 // one that repeats the label's text too: a label tells them of a text that changed only.
 void showMessage(QLabel *label, const QString &text);
 
-// How a screen reader names a character of the keyboard: "буква А", "цифра 1", "точка".
-QString spokenCharacter(QChar character);
-
-// The word a key is called by: its letter or digit itself, or the name of its sign ("точка").
-QString keyWord(QChar character);
-
-// What a screen reader says when the keyboard lifts a character: "буква Ж взята", "минус взят".
-QString liftedCharacter(QChar character);
-// ... and a piece named with a feminine word, such as "фигура" or "клавиша": "<piece> взята".
-QString lifted(const QString &piece);
-// How a piece lifted from an empty key is called.
-QString emptyKey();
-
 } // namespace Controls

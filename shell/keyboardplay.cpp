@@ -7,6 +7,7 @@
 #include "draglayer.h"
 #include "focusframe.h"
 #include "formwindow.h"
+#include "spoken.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -21,9 +22,6 @@ namespace {
 
 // The layer an element belongs to, kept on the element so that its accessible interface finds it.
 constexpr char layerProperty[] = "klaviatura_dragLayer";
-
-const QString cancelled = u"перенос отменён"_s;
-const QString refused = u"сюда нельзя, перенос отменён"_s;
 
 DragLayer *layerOf(const QObject *element)
 {
@@ -119,7 +117,7 @@ void DragLayer::noteInput(const QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         // The mouse takes over from the keyboard: what the keyboard held is put down.
-        putDown(cancelled);
+        putDown(Spoken::cancelled);
         showKeyboard(false);
         break;
     case QEvent::MouseMove: {
@@ -147,7 +145,7 @@ bool DragLayer::keyPlay(QKeyEvent *event)
     if (key == Qt::Key_F6 && modifiers == Qt::NoModifier)
         return switchWindow();
     if (key == Qt::Key_Escape && m_lifted) {
-        putDown(cancelled);
+        putDown(Spoken::cancelled);
         return true;
     }
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && window
@@ -204,15 +202,15 @@ void DragLayer::dropOn(QWidget *target)
     const bool accepted = source && handlers != m_targets.cend() && handlers->dragOver
         && handlers->dragOver(source);
     if (!accepted) {
-        announce(target, refused);
+        announce(target, Spoken::refused);
         Q_EMIT dragFinished(source, nullptr, false);
         return;
     }
     // Said as it was before the drop: a slot dropped on itself holds the same after it.
     const Speech carried = m_speech.value(source);
     const Speech place = m_speech.value(target);
-    const QString spoken = (carried.carried ? carried.carried() : QString()) + u" на "_s
-        + (place.place ? place.place() : QString());
+    const QString spoken = Spoken::droppedOn(
+        carried.carried ? carried.carried() : QString(), place.place ? place.place() : QString());
     const QPointer<QWidget> guarded = target;
     if (handlers->dragDrop)
         handlers->dragDrop(source);

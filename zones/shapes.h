@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "fingers.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -30,10 +32,6 @@ enum class Kind {
     SquareRight,
     TriangleRight,
 };
-
-enum class Shape { Rhombus, Circle, Square, Triangle };
-enum class Hand { Left, Right };
-enum class Finger { Index, Middle, Ring, Little };
 
 struct ShapeKind
 {

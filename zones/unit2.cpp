@@ -9,6 +9,7 @@
 #include "shell/draglayer.h"
 #include "shell/fonts.h"
 #include "shell/picturebox.h"
+#include "shell/spoken.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -56,92 +57,23 @@ public:
     }
 };
 
-// What a screen reader says of the window's elements. A target says which finger its shape marks,
-// never whether that finger is the key's own: that is the answer the pupil is to find.
-namespace Spoken {
-
-const QString message = u"итог проверки"_s;
-const QString hands = u"рисунок рук"_s;
-const QString handsDescription = u"на каждом пальце нарисована его фигура"_s;
-
-QString finger(Shapes::Kind kind)
+// What a screen reader says of a shape: the finger it marks, and the same as a lifted piece.
+QString spokenFinger(Shapes::Kind kind)
 {
-    const Shapes::ShapeKind &shape = Shapes::kind(kind);
-    QString finger;
-    switch (shape.finger) {
-    case Shapes::Finger::Index:
-        finger = u"указательный палец"_s;
-        break;
-    case Shapes::Finger::Middle:
-        finger = u"средний палец"_s;
-        break;
-    case Shapes::Finger::Ring:
-        finger = u"безымянный палец"_s;
-        break;
-    case Shapes::Finger::Little:
-        finger = u"мизинец"_s;
-        break;
-    }
-    return finger + (shape.hand == Shapes::Hand::Left ? u" левой руки"_s : u" правой руки"_s);
+    return Spoken::finger(Shapes::kind(kind).hand, Shapes::kind(kind).finger);
 }
 
-QString shape(Shapes::Kind kind)
-{
-    switch (Shapes::kind(kind).shape) {
-    case Shapes::Shape::Rhombus:
-        return u"ромб"_s;
-    case Shapes::Shape::Circle:
-        return u"круг"_s;
-    case Shapes::Shape::Square:
-        return u"квадрат"_s;
-    case Shapes::Shape::Triangle:
-        return u"треугольник"_s;
-    }
-    return {};
-}
-
-QString targetName(const Keyboard::Key &key)
-{
-    return u"клавиша "_s + Controls::keyWord(key.character);
-}
-
-QString targetContents(std::optional<Shapes::Kind> kind)
-{
-    return kind ? finger(*kind) : u"нет фигуры"_s;
-}
-
-// The shape a picture carries when the keyboard lifts it, as "фигура мизинца левой руки".
-QString piece(std::optional<Shapes::Kind> kind)
+QString spokenPiece(std::optional<Shapes::Kind> kind)
 {
     if (!kind)
-        return Controls::emptyKey();
-    const Shapes::ShapeKind &shape = Shapes::kind(*kind);
-    QString finger;
-    switch (shape.finger) {
-    case Shapes::Finger::Index:
-        finger = u"указательного пальца"_s;
-        break;
-    case Shapes::Finger::Middle:
-        finger = u"среднего пальца"_s;
-        break;
-    case Shapes::Finger::Ring:
-        finger = u"безымянного пальца"_s;
-        break;
-    case Shapes::Finger::Little:
-        finger = u"мизинца"_s;
-        break;
-    }
-    return u"фигура "_s + finger
-        + (shape.hand == Shapes::Hand::Left ? u" левой руки"_s : u" правой руки"_s);
+        return Spoken::emptyKey;
+    return Spoken::fingersShape(Shapes::kind(*kind).hand, Shapes::kind(*kind).finger);
 }
 
-// Where a drop on a target puts what it carries: "на клавишу Ж".
-QString place(const Keyboard::Key &key)
+QString spokenContents(std::optional<Shapes::Kind> kind)
 {
-    return u"клавишу "_s + Controls::keyWord(key.character);
+    return kind ? spokenFinger(*kind) : Spoken::noShape;
 }
-
-} // namespace Spoken
 
 QRect keyRect(const Keyboard::Key &key)
 {
@@ -250,8 +182,8 @@ void TForm2::createPalette(DragLayer &drag)
         picture->setStretch(true);
         picture->setSeeThrough(true);
         picture->setShape(shape.kind);
-        picture->setAccessibleName(Spoken::finger(shape.kind));
-        picture->setAccessibleDescription(Spoken::shape(shape.kind));
+        picture->setAccessibleName(spokenFinger(shape.kind));
+        picture->setAccessibleDescription(Spoken::shape(shape.shape));
         picture->setCursor(Qt::PointingHandCursor);
         drag.addSource(picture);
         drag.setSpeech(picture, shapeSpeech(picture));
@@ -276,7 +208,7 @@ void TForm2::createTargets(DragLayer &drag)
         target->setStretch(true);
         target->setSeeThrough(true);
         target->setAccessibleName(Spoken::targetName(key));
-        target->setAccessibleDescription(Spoken::targetContents(std::nullopt));
+        target->setAccessibleDescription(Spoken::noShape);
         target->setCursor(Qt::PointingHandCursor);
         target->setStyle(style);
         target->setToolTipDuration(tooltipDuration);
@@ -285,7 +217,7 @@ void TForm2::createTargets(DragLayer &drag)
             target, [this, &key](QWidget *source) { return Image31DragOver(key, source); },
             [this, &key](QWidget *source) { Image10DragDrop(key, source); });
         DragLayer::Speech speech = shapeSpeech(target);
-        speech.place = [&key] { return Spoken::place(key); };
+        speech.place = [&key] { return Spoken::targetPlace(key); };
         drag.setSpeech(target, speech);
         m_targets[std::size_t(Keyboard::indexOf(key))] = target;
     }
@@ -301,13 +233,13 @@ void TForm2::createLetters(DragLayer &drag)
         letter->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         letter->setContentsMargins(0, overshoot, 0, 0);
         letter->setText(Keyboard::text(key));
-        letter->setAccessibleName(Controls::spokenCharacter(key.character));
+        letter->setAccessibleName(Spoken::character(key.character));
         letter->setCursor(Qt::PointingHandCursor);
         drag.addSource(letter);
         const QChar character(key.character);
         drag.setSpeech(letter,
-            {[character] { return Controls::liftedCharacter(character); },
-                [character] { return Controls::spokenCharacter(character); }, {}});
+            {[character] { return Spoken::liftedCharacter(character); },
+                [character] { return Spoken::character(character); }, {}});
         m_letters[std::size_t(Keyboard::indexOf(key))] = letter;
     }
 }
@@ -339,13 +271,13 @@ void TForm2::showTarget(int key)
     ShapePicture *target = m_targets[std::size_t(key)];
     target->setShape(state.shape);
     target->setToolTip(state.tooltip());
-    target->setAccessibleDescription(Spoken::targetContents(state.shape));
+    target->setAccessibleDescription(spokenContents(state.shape));
 }
 
 DragLayer::Speech TForm2::shapeSpeech(const ShapePicture *picture)
 {
-    return {[picture] { return Controls::lifted(Spoken::piece(picture->shape())); },
-        [picture] { return Spoken::piece(picture->shape()); }, {}};
+    return {[picture] { return Spoken::lifted(spokenPiece(picture->shape())); },
+        [picture] { return spokenPiece(picture->shape()); }, {}};
 }
 
 void TForm2::showMessage()

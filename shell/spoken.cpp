@@ -1,0 +1,166 @@
+// SPDX-FileCopyrightText: 2026 The Klaviatura authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "spoken.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+using namespace Qt::StringLiterals;
+
+namespace Spoken {
+
+namespace {
+
+constexpr std::array<std::u16string_view, Keyboard::rowCount> rows
+    = {u"первый ряд", u"второй ряд", u"третий ряд", u"четвёртый ряд"};
+constexpr std::array<std::u16string_view, 13> places
+    = {u"первая", u"вторая", u"третья", u"четвёртая", u"пятая", u"шестая", u"седьмая", u"восьмая",
+        u"девятая", u"десятая", u"одиннадцатая", u"двенадцатая", u"тринадцатая"};
+static_assert(std::all_of(Keyboard::keys.begin(), Keyboard::keys.end(),
+                  [](const Keyboard::Key &key) { return key.column <= int(places.size()); }),
+    "every key's place in its row has a name");
+
+QString ofHand(Shapes::Hand hand)
+{
+    return hand == Shapes::Hand::Left ? u" левой руки"_s : u" правой руки"_s;
+}
+
+} // namespace
+
+QString character(QChar character)
+{
+    if (character.isLetter())
+        return u"буква "_s + character;
+    if (character.isDigit())
+        return u"цифра "_s + character;
+    return keyWord(character);
+}
+
+QString keyWord(QChar character)
+{
+    switch (character.unicode()) {
+    case u'-':
+        return u"минус"_s;
+    case u'+':
+        return u"плюс"_s;
+    case u'.':
+        return u"точка"_s;
+    case u'\\':
+        return u"обратная косая черта"_s;
+    default:
+        return character;
+    }
+}
+
+const QString message = u"итог проверки"_s;
+
+QString liftedCharacter(QChar character)
+{
+    // The names of the signs "-" and "+" are the only masculine ones.
+    const bool masculine = character == u'-' || character == u'+';
+    return Spoken::character(character) + (masculine ? u" взят"_s : u" взята"_s);
+}
+
+QString lifted(const QString &piece)
+{
+    return piece + u" взята"_s;
+}
+
+const QString emptyKey = u"пустая клавиша"_s;
+
+QString droppedOn(const QString &piece, const QString &place)
+{
+    return piece + u" на "_s + place;
+}
+
+const QString cancelled = u"перенос отменён"_s;
+const QString refused = u"сюда нельзя, перенос отменён"_s;
+
+QString slotName(const Keyboard::Key &key)
+{
+    return u"%1, %2 клавиша"_s.arg(QStringView(rows[std::size_t(key.row - 1)]),
+        QStringView(places[std::size_t(key.column - 1)]));
+}
+
+QString slotContents(const QString &caption)
+{
+    return caption.isEmpty() ? u"пусто"_s : slotCarries(caption);
+}
+
+QString slotCarries(const QString &caption)
+{
+    if (caption.isEmpty())
+        return emptyKey;
+    return caption.size() == 1 ? character(caption.front()) : caption;
+}
+
+QString slotLifted(const QString &caption)
+{
+    if (caption.size() == 1)
+        return liftedCharacter(caption.front());
+    return lifted(slotCarries(caption));
+}
+
+const QString hands = u"рисунок рук"_s;
+const QString handsDescription = u"на каждом пальце нарисована его фигура"_s;
+
+QString finger(Shapes::Hand hand, Shapes::Finger finger)
+{
+    switch (finger) {
+    case Shapes::Finger::Index:
+        return u"указательный палец"_s + ofHand(hand);
+    case Shapes::Finger::Middle:
+        return u"средний палец"_s + ofHand(hand);
+    case Shapes::Finger::Ring:
+        return u"безымянный палец"_s + ofHand(hand);
+    case Shapes::Finger::Little:
+        return u"мизинец"_s + ofHand(hand);
+    }
+    return {};
+}
+
+QString fingersShape(Shapes::Hand hand, Shapes::Finger finger)
+{
+    switch (finger) {
+    case Shapes::Finger::Index:
+        return u"фигура указательного пальца"_s + ofHand(hand);
+    case Shapes::Finger::Middle:
+        return u"фигура среднего пальца"_s + ofHand(hand);
+    case Shapes::Finger::Ring:
+        return u"фигура безымянного пальца"_s + ofHand(hand);
+    case Shapes::Finger::Little:
+        return u"фигура мизинца"_s + ofHand(hand);
+    }
+    return {};
+}
+
+QString shape(Shapes::Shape shape)
+{
+    switch (shape) {
+    case Shapes::Shape::Rhombus:
+        return u"ромб"_s;
+    case Shapes::Shape::Circle:
+        return u"круг"_s;
+    case Shapes::Shape::Square:
+        return u"квадрат"_s;
+    case Shapes::Shape::Triangle:
+        return u"треугольник"_s;
+    }
+    return {};
+}
+
+QString targetName(const Keyboard::Key &key)
+{
+    return u"клавиша "_s + keyWord(key.character);
+}
+
+const QString noShape = u"нет фигуры"_s;
+
+QString targetPlace(const Keyboard::Key &key)
+{
+    return u"клавишу "_s + keyWord(key.character);
+}
+
+} // namespace Spoken

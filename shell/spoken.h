@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 The Klaviatura authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "shell/keyboardgrid.h"
+#include "zones/fingers.h"
+
+#include <QString>
+
+// Everything a screen reader says of the two windows, in Russian. A slot is named by its key's
+// place, never by the key's character, and a target says which finger its shape marks, never
+// whether that finger is the key's own: those are the answers the pupil is to find.
+namespace Spoken {
+
+// Characters and keys.
+
+// A character of the keyboard: "буква А", "цифра 1", "точка".
+QString character(QChar character);
+// The word a key is called by: its letter or digit itself, or the name of its sign ("точка").
+QString keyWord(QChar character);
+
+// Both windows.
+
+// The description of the message that tells the check's verdict.
+extern const QString message;
+// A character lifted by the keyboard: "буква Ж взята", "минус взят".
+QString liftedCharacter(QChar character);
+// A piece named with a feminine word, such as "фигура" or "клавиша", lifted: "<piece> взята".
+QString lifted(const QString &piece);
+// What a piece lifted from an empty key is called.
+extern const QString emptyKey;
+// A piece put down on a place: "<piece> на <place>".
+QString droppedOn(const QString &piece, const QString &place);
+extern const QString cancelled;
+extern const QString refused;
+
+// The first window's slots: "третий ряд, десятая клавиша"; what a slot holds ("пусто" when
+// nothing), and what it carries when the keyboard lifts it.
+QString slotName(const Keyboard::Key &key);
+QString slotContents(const QString &caption);
+QString slotCarries(const QString &caption);
+QString slotLifted(const QString &caption);
+
+// The second window.
+
+extern const QString hands;
+extern const QString handsDescription;
+// The finger a shape marks: "мизинец левой руки".
+QString finger(Shapes::Hand hand, Shapes::Finger finger);
+// The shape of a finger as a lifted piece: "фигура мизинца левой руки".
+QString fingersShape(Shapes::Hand hand, Shapes::Finger finger);
+QString shape(Shapes::Shape shape);
+// A target: "клавиша Ж"; a target with no shape on it; where a drop puts a shape: "клавишу Ж".
+QString targetName(const Keyboard::Key &key);
+extern const QString noShape;
+QString targetPlace(const Keyboard::Key &key);
+
+} // namespace Spoken

@@ -1,0 +1,117 @@
+// SPDX-FileCopyrightText: 2026 The Klaviatura authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "keys.h"
+#include "shell/spoken.h"
+
+#include <QSet>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using Shapes::Finger;
+using Shapes::Hand;
+
+// The Russian a screen reader speaks, phrase by phrase, as a pupil hears it.
+class TestSpoken : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void said_data();
+    void said();
+    void slotsNamedApartAndWithoutTheirAnswer();
+};
+
+void TestSpoken::said_data()
+{
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("letter") << Spoken::character(u'Й') << u"буква Й"_s;
+    QTest::newRow("digit") << Spoken::character(u'0') << u"цифра 0"_s;
+    QTest::newRow("minus") << Spoken::character(u'-') << u"минус"_s;
+    QTest::newRow("plus") << Spoken::character(u'+') << u"плюс"_s;
+    QTest::newRow("dot") << Spoken::character(u'.') << u"точка"_s;
+    QTest::newRow("backslash") << Spoken::character(u'\\') << u"обратная косая черта"_s;
+    QTest::newRow("a letter's key word") << Spoken::keyWord(u'Ж') << u"Ж"_s;
+    QTest::newRow("a sign's key word") << Spoken::keyWord(u'.') << u"точка"_s;
+
+    QTest::newRow("letter lifted") << Spoken::liftedCharacter(u'Ж') << u"буква Ж взята"_s;
+    QTest::newRow("digit lifted") << Spoken::liftedCharacter(u'7') << u"цифра 7 взята"_s;
+    QTest::newRow("minus lifted, masculine") << Spoken::liftedCharacter(u'-') << u"минус взят"_s;
+    QTest::newRow("plus lifted, masculine") << Spoken::liftedCharacter(u'+') << u"плюс взят"_s;
+    QTest::newRow("dot lifted, feminine") << Spoken::liftedCharacter(u'.') << u"точка взята"_s;
+    QTest::newRow("put down") << Spoken::droppedOn(u"буква Ж"_s, u"клавишу Э"_s)
+                              << u"буква Ж на клавишу Э"_s;
+    QTest::newRow("cancelled") << Spoken::cancelled << u"перенос отменён"_s;
+    QTest::newRow("refused") << Spoken::refused << u"сюда нельзя, перенос отменён"_s;
+    QTest::newRow("message") << Spoken::message << u"итог проверки"_s;
+
+    QTest::newRow("first slot") << Spoken::slotName(keyOf(u'1')) << u"первый ряд, первая клавиша"_s;
+    QTest::newRow("last of the longest row")
+        << Spoken::slotName(keyOf(u'\\')) << u"первый ряд, тринадцатая клавиша"_s;
+    QTest::newRow("last slot") << Spoken::slotName(keyOf(u'.'))
+                               << u"четвёртый ряд, десятая клавиша"_s;
+    QTest::newRow("empty slot holds") << Spoken::slotContents(QString()) << u"пусто"_s;
+    QTest::newRow("slot holds a sign") << Spoken::slotContents(u"+"_s) << u"плюс"_s;
+    QTest::newRow("empty slot carries") << Spoken::slotCarries(QString()) << u"пустая клавиша"_s;
+    QTest::newRow("empty slot lifted")
+        << Spoken::slotLifted(QString()) << u"пустая клавиша взята"_s;
+    QTest::newRow("slot with a letter lifted") << Spoken::slotLifted(u"Ю"_s) << u"буква Ю взята"_s;
+
+    const auto fingerRow = [](const char *name, Hand hand, Finger finger, const QString &spoken,
+                               const QString &piece) {
+        QTest::addRow("%s", name) << Spoken::finger(hand, finger) << spoken;
+        QTest::addRow("%s as a piece", name) << Spoken::fingersShape(hand, finger) << piece;
+    };
+    fingerRow("left index", Hand::Left, Finger::Index, u"указательный палец левой руки"_s,
+        u"фигура указательного пальца левой руки"_s);
+    fingerRow("left middle", Hand::Left, Finger::Middle, u"средний палец левой руки"_s,
+        u"фигура среднего пальца левой руки"_s);
+    fingerRow("left ring", Hand::Left, Finger::Ring, u"безымянный палец левой руки"_s,
+        u"фигура безымянного пальца левой руки"_s);
+    fingerRow("left little", Hand::Left, Finger::Little, u"мизинец левой руки"_s,
+        u"фигура мизинца левой руки"_s);
+    fingerRow("right index", Hand::Right, Finger::Index, u"указательный палец правой руки"_s,
+        u"фигура указательного пальца правой руки"_s);
+    fingerRow("right middle", Hand::Right, Finger::Middle, u"средний палец правой руки"_s,
+        u"фигура среднего пальца правой руки"_s);
+    fingerRow("right ring", Hand::Right, Finger::Ring, u"безымянный палец правой руки"_s,
+        u"фигура безымянного пальца правой руки"_s);
+    fingerRow("right little", Hand::Right, Finger::Little, u"мизинец правой руки"_s,
+        u"фигура мизинца правой руки"_s);
+
+    QTest::newRow("rhombus") << Spoken::shape(Shapes::Shape::Rhombus) << u"ромб"_s;
+    QTest::newRow("circle") << Spoken::shape(Shapes::Shape::Circle) << u"круг"_s;
+    QTest::newRow("square") << Spoken::shape(Shapes::Shape::Square) << u"квадрат"_s;
+    QTest::newRow("triangle") << Spoken::shape(Shapes::Shape::Triangle) << u"треугольник"_s;
+    QTest::newRow("target") << Spoken::targetName(keyOf(u'Ж')) << u"клавиша Ж"_s;
+    QTest::newRow("target of a sign") << Spoken::targetName(keyOf(u'-')) << u"клавиша минус"_s;
+    QTest::newRow("target's place") << Spoken::targetPlace(keyOf(u'.')) << u"клавишу точка"_s;
+    QTest::newRow("no shape") << Spoken::noShape << u"нет фигуры"_s;
+    QTest::newRow("hands") << Spoken::hands << u"рисунок рук"_s;
+    QTest::newRow("hands described")
+        << Spoken::handsDescription << u"на каждом пальце нарисована его фигура"_s;
+}
+
+void TestSpoken::said()
+{
+    QFETCH(QString, said);
+    QFETCH(QString, expected);
+    QCOMPARE(said, expected);
+}
+
+// A slot's name tells its place apart from every other and never gives its key's character away.
+void TestSpoken::slotsNamedApartAndWithoutTheirAnswer()
+{
+    QSet<QString> names;
+    for (const Keyboard::Key &key : Keyboard::keys) {
+        const QString name = Spoken::slotName(key);
+        QVERIFY2(!name.contains(Spoken::character(key.character)), qPrintable(name));
+        names.insert(name);
+    }
+    QCOMPARE(names.size(), Keyboard::keyCount);
+}
+
+QTEST_GUILESS_MAIN(TestSpoken)
+#include "tst_spoken.moc"
