@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 // The elements of the two windows found as a pupil knows them, by the character or shape they
@@ -73,6 +75,23 @@ inline void clickCheck(Pointer &pointer, const QWidget *button)
     const QPoint check = Pointer::at(button);
     pointer.press(check);
     pointer.release(check);
+}
+
+// How far apart two colours stand for the eye: the ratio of their relative luminances as WCAG
+// defines them for sRGB, from 1 (the same) to 21 (black on white).
+inline qreal contrast(QRgb a, QRgb b)
+{
+    const auto luminance = [](QRgb rgb) {
+        const auto linear = [](int channel) {
+            const qreal c = channel / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb))
+            + 0.0722 * linear(qBlue(rgb));
+    };
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 inline int inkPixels(const QImage &image)

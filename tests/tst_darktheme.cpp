@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "elements.h"
 #include "letters/unit1.h"
 #include "pointer.h"
 #include "shell/program.h"
@@ -12,29 +13,11 @@
 #include <QStyle>
 #include <QTest>
 
-#include <cmath>
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The relative luminance of a colour as WCAG defines it for sRGB.
-qreal luminance(QRgb rgb)
-{
-    const auto linear = [](int channel) {
-        const qreal c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
-}
-
-qreal contrast(QRgb a, QRgb b)
-{
-    const qreal la = luminance(a);
-    const qreal lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // A dark desktop theme as qt6ct's "darker" scheme gives it: light texts on dark grounds.
 QPalette darkPalette()
@@ -84,9 +67,8 @@ QList<Text> textsOf(FormWindow *window)
         if (text.isEmpty() || !widget->isVisible() || !widget->isEnabled())
             continue;
         const QFontInfo font(widget->font());
-        texts.append({widget, text, QRect(widget->mapTo(window->client(), QPoint(0, 0)),
-                                          widget->size()),
-            font.pixelSize(),
+        texts.append({widget, text,
+            QRect(widget->mapTo(window->client(), QPoint(0, 0)), widget->size()), font.pixelSize(),
             font.pixelSize() >= 24 || (font.pixelSize() * 3 >= 56 && font.bold())});
     }
     return texts;
@@ -166,13 +148,16 @@ void TestDarkTheme::textsStandOut()
         pointer.release(Pointer::at(element(window, check)));
     }
 
-    for (FormWindow *window : {static_cast<FormWindow *>(form1), static_cast<FormWindow *>(form2)}) {
+    for (FormWindow *window :
+        {static_cast<FormWindow *>(form1), static_cast<FormWindow *>(form2)}) {
         const QList<Text> texts = textsOf(window);
         QVERIFY(texts.size() > 10);
-        const QImage shown = window->client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown
+            = window->client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (const Text &t : texts)
             setTextOf(t.widget, QString());
-        const QImage ground = window->client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage ground
+            = window->client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (const Text &t : texts)
             setTextOf(t.widget, t.text);
         QCOMPARE(shown.size(), ground.size());

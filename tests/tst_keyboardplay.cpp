@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "elements.h"
 #include "letters/unit1.h"
 #include "pointer.h"
 #include "shell/focusframe.h"
@@ -13,16 +14,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <cmath>
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString firstRetry = u"Подумай еще"_s;
-const QString firstPraise = u"Молодец! Приступай к следущему заданию"_s;
-const QString secondPraise = u"Молодец! Ты справился с заданием"_s;
 
 // A row of keys as "Tab Right*3 Space": Qt's key names, Backtab for Shift+Tab, Esc, a count
 // after "*" for a key pressed that many times.
@@ -55,23 +51,6 @@ QMap<QChar, QString> parseBoard(const QString &board)
     return entries;
 }
 
-double luminance(QColor colour)
-{
-    auto channel = [](double value) {
-        value /= 255.0;
-        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green())
-        + 0.0722 * channel(colour.blue());
-}
-
-double contrast(QColor a, QColor b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 } // namespace
 
 class TestKeyboardPlay : public QObject
@@ -96,13 +75,6 @@ private Q_SLOTS:
 private:
     void type(const QString &sequence);
     void showSecondWindow();
-    QWidget *element(QWidget *window, const QString &name) const
-    {
-        auto *widget = window->findChild<QWidget *>(name);
-        if (!widget)
-            qFatal("no element %s", qPrintable(name));
-        return widget;
-    }
     void compareFirstBoard(const QString &expected) const;
     void compareSecondBoard(const QString &expected) const;
 
@@ -276,7 +248,7 @@ void TestKeyboardPlay::letterCarriedToTheFirstWindow()
     type(u"Backtab Down*2 End Left Space"_s);
     QWidget *letter = m_program->drag().lifted();
     QVERIFY(letter);
-    QCOMPARE(letter->objectName(), Keyboard::name(Keyboard::keyForCharacter(u'Ж')->letter));
+    QCOMPARE(letter->objectName(), Keyboard::name(keyOf(u'Ж').letter));
     QCOMPARE(m_program->form2()->announcement(), u"буква Ж взята"_s);
 
     // F6 goes to the other window, and the letter stays lifted.
@@ -299,10 +271,10 @@ void TestKeyboardPlay::checksByKeyboard()
     type(u"Tab Tab Tab"_s);
     QCOMPARE(QApplication::focusWidget(), element(m_program->form1(), u"SpeedButton1"_s));
     type(u"Space"_s);
-    QCOMPARE(m_program->form1()->announcement(), firstRetry);
+    QCOMPARE(m_program->form1()->announcement(), Texts::firstRetry);
     type(u"Return"_s);
-    QCOMPARE(m_program->form1()->announcement(), firstRetry);
-    QCOMPARE(m_program->form1()->board().message(), firstRetry);
+    QCOMPARE(m_program->form1()->announcement(), Texts::firstRetry);
+    QCOMPARE(m_program->form1()->board().message(), Texts::firstRetry);
     type(u"Tab"_s);
     QCOMPARE(QApplication::focusWidget(), element(m_program->form1(), u"Label2"_s));
 }
@@ -319,7 +291,7 @@ void TestKeyboardPlay::solvesBothTasks()
         QCOMPARE(tile->text(), QString(QChar(character)));
         type(u"Space Tab"_s);
         // From the key last dropped on to this character's key: up to the digits, then across.
-        const Keyboard::Key &key = *Keyboard::keyForCharacter(character);
+        const Keyboard::Key &key = keyOf(character);
         type(u"Up*3 Home"_s);
         for (int row = 1; row < key.row; ++row)
             type(u"Down Home"_s);
@@ -331,8 +303,8 @@ void TestKeyboardPlay::solvesBothTasks()
             type(u"Down Home"_s);
     }
     type(u"Tab Tab Space"_s);
-    QCOMPARE(m_program->form1()->board().message(), firstPraise);
-    QCOMPARE(m_program->form1()->announcement(), firstPraise);
+    QCOMPARE(m_program->form1()->board().message(), Texts::firstPraise);
+    QCOMPARE(m_program->form1()->announcement(), Texts::firstPraise);
     // "Далее" is open now, after the check button, and answers Space.
     type(u"Tab"_s);
     QCOMPARE(QApplication::focusWidget(), element(m_program->form1(), u"BitBtn2"_s));
@@ -359,8 +331,8 @@ void TestKeyboardPlay::solvesBothTasks()
         QCOMPARE(QApplication::focusWidget(), element(m_program->form2(), u"BitBtn1"_s));
     }
     type(u"Return"_s);
-    QCOMPARE(m_program->form2()->board().message(), secondPraise);
-    QCOMPARE(m_program->form2()->announcement(), secondPraise);
+    QCOMPARE(m_program->form2()->board().message(), Texts::secondPraise);
+    QCOMPARE(m_program->form2()->announcement(), Texts::secondPraise);
 }
 
 void TestKeyboardPlay::focusFollowsTheKeysOnly()
@@ -416,8 +388,10 @@ void TestKeyboardPlay::framesShowTheKeyboardUntilTheMouse()
     const QColor ground = shot.pixelColor(frame.center().x(), frame.top() - 2);
     const QColor keyCap = shot.pixelColor(frame.center().x(), frame.top() + FocusFrame::width + 1);
     QCOMPARE(line, FocusFrame::colour);
-    QVERIFY2(contrast(line, ground) >= 3.0, qPrintable(QString::number(contrast(line, ground))));
-    QVERIFY2(contrast(line, keyCap) >= 3.0, qPrintable(QString::number(contrast(line, keyCap))));
+    QVERIFY2(contrast(line.rgb(), ground.rgb()) >= 3.0,
+        qPrintable(QString::number(contrast(line.rgb(), ground.rgb()))));
+    QVERIFY2(contrast(line.rgb(), keyCap.rgb()) >= 3.0,
+        qPrintable(QString::number(contrast(line.rgb(), keyCap.rgb()))));
 
     // The mouse moved: the frames go, out of its way; the lift stays for the keyboard.
     m_pointer.moveTo(Pointer::at(firstSlot) + QPoint(5, 5));

@@ -27,9 +27,9 @@ QRect onScreen(const QWidget *widget)
 
 // Screens too small for the windows at their given places and sizes: netbooks, school laptops at
 // 125 %, a small screen at 300 %. Each window moves up and left just enough to fit the screen's
-// available area, and where even that cannot hold it, it takes the whole area and scrolls. Every row
-// runs on its own screen (tests/CMakeLists.txt); the offscreen platform draws a frame of 2 device
-// pixels around each window.
+// available area, and where even that cannot hold it, it takes the whole area and scrolls. Every
+// row runs on its own screen (tests/CMakeLists.txt); the offscreen platform draws a frame of 2
+// device pixels around each window.
 class TestSmallScreens : public QObject
 {
     Q_OBJECT
@@ -51,14 +51,14 @@ void TestSmallScreens::placesOnTheScreen_data()
     QTest::newRow("full HD") << QSize(1920, 1080) << QRect(70, 151, 894, 520)
                              << QRect(88, 105, 895, 533) << false;
     // Both windows are narrow enough to keep their left edges; they move up to the screen's bottom.
-    QTest::newRow("netbook 1024x600") << QSize(1024, 600) << QRect(70, 80, 894, 520)
-                                      << QRect(88, 67, 895, 533) << false;
+    QTest::newRow("netbook 1024x600")
+        << QSize(1024, 600) << QRect(70, 80, 894, 520) << QRect(88, 67, 895, 533) << false;
     // 1366x768 at 125 % is 1093x614 logical pixels, with a frame of 2 logical pixels.
-    QTest::newRow("laptop 1366x768 at 125 %") << QSize(1093, 614) << QRect(70, 94, 894, 520)
-                                              << QRect(88, 81, 895, 533) << false;
+    QTest::newRow("laptop 1366x768 at 125 %")
+        << QSize(1093, 614) << QRect(70, 94, 894, 520) << QRect(88, 81, 895, 533) << false;
     // 1280x720 at 300 % is 427x240 logical pixels; the frame takes one of them on every side.
-    QTest::newRow("1280x720 at 300 %") << QSize(427, 240) << QRect(0, 0, 427, 240)
-                                       << QRect(0, 0, 427, 240) << true;
+    QTest::newRow("1280x720 at 300 %")
+        << QSize(427, 240) << QRect(0, 0, 427, 240) << QRect(0, 0, 427, 240) << true;
 }
 
 void TestSmallScreens::placesOnTheScreen()
@@ -114,8 +114,8 @@ void TestSmallScreens::fitInto_data()
     QTest::addColumn<QRect>("fitted");
 
     const QRect panelBelow(0, 0, 1024, 570);
-    QTest::newRow("fits where it is") << QRect(70, 151, 898, 400) << panelBelow
-                                      << QRect(70, 151, 898, 400);
+    QTest::newRow("fits where it is")
+        << QRect(70, 151, 898, 400) << panelBelow << QRect(70, 151, 898, 400);
     QTest::newRow("reaches below the area: up just enough")
         << QRect(70, 151, 898, 543) << panelBelow << QRect(70, 27, 898, 543);
     QTest::newRow("reaches right of the area: left just enough")
