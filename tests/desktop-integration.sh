@@ -201,12 +201,13 @@ package)
     done
     # X comes first, and a desktop with Wayland alone needs Qt's Wayland plugin.
     pattern='(^|[ ,])qt6-wayland([ ,(]|$)'
-    [[ $(dpkg-deb -f "$deb" Recommends) =~ $pattern ]] || fail "the package does not recommend qt6-wayland"
+    [[ $(dpkg-deb -f "$deb" Recommends) =~ $pattern ]] \
+        || fail "the package does not recommend qt6-wayland"
     # The widget tests that the package build runs unless told nocheck look for the same fonts.
     build_depends=$(sed -n '/^Build-Depends:/,/^[^ ]/{/^Build-Depends:/p;/^ /p}' \
-        "$dir/debian/control" | tr -s ' \n' ' ')
+        "$dir/debian/control" | tr -s ' \n,' ' ')
     for needed in $fonts; do
-        [[ $build_depends == *" $needed <!nocheck>,"* || $build_depends == *" $needed <!nocheck> "* ]] \
+        [[ $build_depends == *" $needed <!nocheck> "* ]] \
             || fail "the package's tests do not build-depend on $needed: $build_depends"
     done
 
