@@ -5,8 +5,12 @@
 
 #include "zones/shapes.h"
 
+#include <QImage>
+#include <QList>
 #include <QRectF>
 #include <QSize>
+
+#include <array>
 
 class QPainter;
 
@@ -37,5 +41,23 @@ QRectF handsShapeBox(Shapes::Kind kind);
 // text, so that they keep their look when painted into an SVG.
 void paintWindowIcon(QPainter &painter);
 void paintApplicationIcon(QPainter &painter);
+
+using Painting = void (*)(QPainter &);
+
+// The background as the windows show it: the painting on white, for a device pixel ratio.
+QImage renderBackground(qreal devicePixelRatio);
+
+// An icon's painting of the given logical size, drawn into pixels (device pixels) for the ratio
+// it is shown at.
+QImage renderIcon(Painting paint, QSize size, QSize pixels, qreal devicePixelRatio);
+
+// The sizes an icon of the given size offers: its own, and the title bar's and task bar's smaller
+// ones.
+QList<QSize> iconSizes(QSize size);
+
+// The ratios of the usual desktop scales (100 %, 125 %, 150 % and 200 %), for which the background
+// and the window icon are drawn once, when the program is built, and shipped in it: the first
+// window opens with them without painting them.
+inline constexpr std::array shippedRatios {1.0, 1.25, 1.5, 2.0};
 
 } // namespace Artwork

@@ -16,7 +16,7 @@ namespace Pictures {
 
 namespace {
 
-using Painting = void (*)(QPainter &);
+using Artwork::Painting;
 
 QImage render(
     QSize size, qreal devicePixelRatio, QImage::Format format, QColor ground, Painting paint)
@@ -27,6 +27,35 @@ QImage render(
     QPainter painter(&image);
     paint(painter);
     return image;
+}
+
+// The pictures drawn when the program was built (pixels.cpp writes the table): their pixels lie
+// in the program's read-only data, where an image reads them without a copy.
+struct ShippedImage
+{
+    const uchar *pixels; // nullptr ends the table
+    qint32 kind;
+    qint32 ratioPercent;
+    qint32 width;
+    qint32 height;
+};
+enum ShippedKind { ShippedBackground = 1, ShippedWindowIcon = 2 };
+
+extern "C" const ShippedImage klaviatura_shipped_images[];
+
+// The shipped picture of the kind at the ratio with the given size in device pixels, if there is
+// one; a null image otherwise.
+QImage shipped(ShippedKind kind, qreal devicePixelRatio, QSize pixels, QImage::Format format)
+{
+    for (const ShippedImage *image = klaviatura_shipped_images; image->pixels; ++image) {
+        if (image->kind != kind || !qFuzzyCompare(image->ratioPercent / 100.0, devicePixelRatio)
+            || QSize(image->width, image->height) != pixels)
+            continue;
+        QImage shown(image->pixels, image->width, image->height, image->width * 4, format);
+        shown.setDevicePixelRatio(devicePixelRatio);
+        return shown;
+    }
+    return {};
 }
 
 // One rendering per device pixel ratio asked for; a program on one screen keeps one.
@@ -59,12 +88,7 @@ public:
     // blur. Every size offered is drawn when a window is first shown, so they are few.
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
-        QList<QSize> sizes;
-        for (const int side : {16, 32})
-            if (side < m_size.width())
-                sizes.append(QSize(side, side));
-        sizes.append(m_size);
-        return sizes;
+        return Artwork::iconSizes(m_size);
     }
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
 
@@ -89,15 +113,11 @@ public:
         for (const QPixmap &pixmap : std::as_const(m_pixmaps))
             if (pixmap.size() == pixels && qFuzzyCompare(pixmap.devicePixelRatio(), scale))
                 return pixmap;
-        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            painter.scale(
-                qreal(pixels.width()) / m_size.width(), qreal(pixels.height()) / m_size.height());
-            m_paint(painter);
-        }
-        image.setDevicePixelRatio(scale);
+        QImage image = m_paint == Artwork::paintWindowIcon
+            ? shipped(ShippedWindowIcon, scale, pixels, QImage::Format_ARGB32_Premultiplied)
+            : QImage();
+        if (image.isNull())
+            image = Artwork::renderIcon(m_paint, m_size, pixels, scale);
         m_pixmaps.append(QPixmap::fromImage(image));
         return m_pixmaps.constLast();
     }
@@ -114,8 +134,9 @@ QImage background(qreal devicePixelRatio)
 {
     static QList<QImage> cache;
     return cached(cache, devicePixelRatio, [=] {
-        return render(Artwork::backgroundSize, devicePixelRatio, QImage::Format_RGB32, Qt::white,
-            Artwork::paintBackground);
+        const QImage image = shipped(ShippedBackground, devicePixelRatio,
+            Artwork::backgroundSize * devicePixelRatio, QImage::Format_RGB32);
+        return image.isNull() ? Artwork::renderBackground(devicePixelRatio) : image;
     });
 }
 

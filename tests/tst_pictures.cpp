@@ -52,6 +52,8 @@ private Q_SLOTS:
     void handsOrderTheShapesByFinger();
     void icons_data();
     void icons();
+    void shippedAsPainted_data();
+    void shippedAsPainted();
 };
 
 void TestPictures::sizes_data()
@@ -244,6 +246,35 @@ void TestPictures::icons()
         const qreal covered = qreal(opaque) / (image.width() * image.height());
         QVERIFY2(covered > 0.35 && covered < 0.9, qPrintable(QString::number(covered)));
     }
+}
+
+void TestPictures::shippedAsPainted_data()
+{
+    QTest::addColumn<QImage>("shown");
+    QTest::addColumn<QImage>("painted");
+    // The shipped ratios, one beside them that is painted when asked, and twice over, so that the
+    // cached picture is the same as the first.
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 1.75}) {
+        QTest::addRow("background at %g×", ratio)
+            << Pictures::background(ratio) << Artwork::renderBackground(ratio);
+        QTest::addRow("background at %g×, again", ratio)
+            << Pictures::background(ratio) << Artwork::renderBackground(ratio);
+        for (const QSize size : Artwork::iconSizes(Artwork::windowIconSize))
+            QTest::addRow("window icon of %d at %g×", size.width(), ratio)
+                << Pictures::windowIcon().pixmap(size, ratio).toImage()
+                << Artwork::renderIcon(
+                       Artwork::paintWindowIcon, Artwork::windowIconSize, size * ratio, ratio);
+    }
+}
+
+void TestPictures::shippedAsPainted()
+{
+    // What the program ships drawn at build time is what its painting draws, pixel for pixel.
+    QFETCH(QImage, shown);
+    QFETCH(QImage, painted);
+    QCOMPARE(shown.devicePixelRatio(), painted.devicePixelRatio());
+    QCOMPARE(shown.size(), painted.size());
+    QCOMPARE(shown.convertToFormat(painted.format()), painted);
 }
 
 QTEST_MAIN(TestPictures)
