@@ -31,9 +31,23 @@ inline long long monotonicNs()
     return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
 }
 
-// Prints the clock once the first paint of a window (of any window, when none is given) is over:
-// its widgets are drawn into the backing store and the store is handed to the X server. Then it
-// leaves the event loop.
+// The largest resident set of the process so far, in KiB.
+inline long long peakKib()
+{
+    long long peak = -1;
+    if (FILE *status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmHWM: %lld kB", &peak) == 1)
+                break;
+        std::fclose(status);
+    }
+    return peak;
+}
+
+// Prints the clock and the peak memory once the first paint of a window (of any window, when none
+// is given) is over: its widgets are drawn into the backing store and the store is handed to the X
+// server. Then it leaves the event loop.
 class FirstPaint : public QObject
 {
 public:
@@ -49,7 +63,7 @@ public:
             QMetaObject::invokeMethod(
                 qApp,
                 [] {
-                    std::printf("painted_ns=%lld\n", monotonicNs());
+                    std::printf("painted_ns=%lld peak_kib=%lld\n", monotonicNs(), peakKib());
                     std::fflush(stdout);
                     QCoreApplication::quit();
                 },
