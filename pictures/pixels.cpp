@@ -11,8 +11,11 @@
 
 #include "artwork.h"
 
+#include "shell/fonts.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QString>
 #include <QTextStream>
@@ -43,6 +46,13 @@ int main(int argc, char *argv[])
     // The letters of the background need fonts, and fonts an application; no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // Pixels drawn in a stand-in face would be shipped as if they were the background.
+    const QFont face = Fonts::rounded(64, QFont::Bold);
+    if (QFontInfo(face).family() != face.family()) {
+        std::fprintf(stderr, "the background's face %s is not installed\n",
+            qPrintable(face.family()));
+        return 1;
+    }
     const QDir directory(QString::fromLocal8Bit(argv[1]));
     if (!directory.mkpath(QStringLiteral("."))) {
         std::fprintf(stderr, "cannot make %s\n", argv[1]);
