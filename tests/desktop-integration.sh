@@ -203,11 +203,12 @@ package)
     pattern='(^|[ ,])qt6-wayland([ ,(]|$)'
     [[ $(dpkg-deb -f "$deb" Recommends) =~ $pattern ]] \
         || fail "the package does not recommend qt6-wayland"
-    # The widget tests that the package build runs unless told nocheck look for the same fonts.
+    # The widget tests that the package build runs unless told nocheck look for the same fonts
+    # (a font the build itself draws in is needed either way).
     build_depends=$(sed -n '/^Build-Depends:/,/^[^ ]/{/^Build-Depends:/p;/^ /p}' \
         "$dir/debian/control" | tr -s ' \n,' ' ')
     for needed in $fonts; do
-        [[ $build_depends == *" $needed <!nocheck> "* ]] \
+        [[ $build_depends == *" $needed <!nocheck> "* || $build_depends == *" $needed "* ]] \
             || fail "the package's tests do not build-depend on $needed: $build_depends"
     done
 
