@@ -1,0 +1,330 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Klaviatura authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A blind pupil's play: both exercises with the keyboard alone, heard through the real Orca.
+
+Starts Xvfb on a free display and openbox, a private D-Bus session bus and the AT-SPI bus on it,
+speech-dispatcher with a configuration of its own whose only output module writes every text it is
+given to speak into a file (no sound device is needed), Orca with preferences of its own speaking
+Russian, and then the built program with Qt's AT-SPI bridge. xdotool presses keys only: the
+pointer is never moved. The test plays the first window from its blank board to the praise, opens
+the second with "Далее" and plays it to its praise, then carries one letter of the second window
+to a key of the first, and checks at every step what Orca said.
+
+Usage: orca_keyboard.py PROGRAM
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # leaves the source tree as it was
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from real_windows import FIRST_TITLE, SECOND_TITLE, Failure, Session, check, wait_for  # noqa: E402
+from screen_reader import start_accessibility_bus, start_session_bus  # noqa: E402
+
+# The keys row by row and the palette line by line, as the keyboard walks them.
+KEY_ROWS = ["1234567890-+\\", "ЙЦУКЕНГШЩЗХЪ", "ФЫВАПРОЛДЖЭ", "ЯЧСМИТЬБЮ."]
+PALETTE = ["АБВГДЕЖЗИЙКЛМНОПРС", "ТУФХЦЧШЩЪЫЬЭЮЯ", "1234567890-.+\\"]
+SIGNS = {"-": "минус", "+": "плюс", "\\": "обратная косая черта", ".": "точка"}
+# The shapes in palette order and the keys each one marks.
+ZONES = ["4КВС", "12ЙЦФЯ", "3УЫЧ", "56ЕНАПМИ", "9ЩЛБ", "-+\\ХЪЖЭ.", "0ЗДЮ", "78ГШРОТЬ"]
+
+ROWS_SPOKEN = ["первый", "второй", "третий", "четвёртый"]
+PLACES_SPOKEN = ["первая", "вторая", "третья", "четвёртая", "пятая", "шестая", "седьмая", "восьмая",
+                 "девятая", "десятая", "одиннадцатая", "двенадцатая", "тринадцатая"]
+
+FIRST_INSTRUCTION = ("Нанесите на рисунок клавиатуры русские буквы, цифры, знаки препинания, "
+                     "знаки \"+\", \"-\", \"\\\", \".\"")
+SECOND_INSTRUCTION = "Разнесите на клавиатуру фигуры, для зон \"ответственности\" каждого пальца"
+
+
+def place(lines, character):
+    for line, characters in enumerate(lines):
+        column = characters.find(character)
+        if column >= 0:
+            return line, column
+    raise KeyError(character)
+
+
+def key_centre(row, column):
+    return (72, 96, 128, 152)[row] + 56 * column + 24
+
+
+def to_key(character, start="1"):
+    """The keys that take the focus from the key of start to the key of character: Up and Down to
+    the nearest key of the next row, as the drawn keyboard is staggered, then along the row."""
+    row, column = place(KEY_ROWS, start)
+    to_row, to_column = place(KEY_ROWS, character)
+    keys = []
+    while row != to_row:
+        step = 1 if to_row > row else -1
+        keys.append("Down" if step > 0 else "Up")
+        x = key_centre(row, column)
+        row += step
+        column = min(range(len(KEY_ROWS[row])), key=lambda c: abs(key_centre(row, c) - x))
+    keys += ["Right" if to_column > column else "Left"] * abs(to_column - column)
+    return keys
+
+
+def to_tile(character, start="А"):
+    """The keys that take the focus from the tile of start to the tile of character."""
+    line, column = place(PALETTE, start)
+    to_line, to_column = place(PALETTE, character)
+    if line == to_line:
+        return ["Right" if to_column > column else "Left"] * abs(to_column - column)
+    vertical = ["Down" if to_line > line else "Up"] * abs(to_line - line)
+    last = len(PALETTE[to_line]) - 1
+    if to_column <= last - to_column:
+        return vertical + ["Home"] + ["Right"] * to_column
+    return vertical + ["End"] + ["Left"] * (last - to_column)
+
+
+class Speech:
+    """What Orca said, as the output module wrote it, one text a line."""
+
+    def __init__(self, path):
+        self.path = path
+        self.mark = 0
+
+    def lines(self):
+        try:
+            with open(self.path, encoding="utf-8") as f:
+                return f.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+    def heard(self, *texts, timeout=20.0):
+        """Waits until each text has been said, in this order, since the last mark; then marks
+        the end of what was said."""
+        def said():
+            lines = self.lines()[self.mark:]
+            at = 0
+            for text in texts:
+                while at < len(lines) and text not in lines[at]:
+                    at += 1
+                if at == len(lines):
+                    return None
+                at += 1
+            return self.mark + at
+        try:
+            self.mark = wait_for(said, "Orca to say %r" % (texts,), timeout)
+        except Failure:
+            raise Failure("Orca did not say %r; it said %r" % (texts, self.lines()[self.mark:]))
+        print("ok: Orca said %r" % (texts,), flush=True)
+
+    def skip(self):
+        self.mark = len(self.lines())
+
+
+def configure_speech(s, home, spoken):
+    """speech-dispatcher's configuration: one generic output module, which appends each text it
+    is to speak to spoken. Its audio is ALSA's null device, which every machine has."""
+    config = os.path.join(home, "speechd")
+    os.makedirs(os.path.join(config, "modules"))
+    with open(os.path.join(config, "speechd.conf"), "w", encoding="utf-8") as f:
+        f.write('AddModule "recorder" "sd_generic" "recorder.conf"\n'
+                'DefaultModule recorder\n'
+                'LanguageDefaultModule "ru" "recorder"\n'
+                'LanguageDefaultModule "en" "recorder"\n'
+                'AudioOutputMethod "alsa"\n'
+                'AudioALSADevice "null"\n')
+    with open(os.path.join(config, "modules", "recorder.conf"), "w", encoding="utf-8") as f:
+        # The module puts the text, its quotes escaped, in place of $DATA.
+        f.write(r'''GenericExecuteSynth "printf \'%%s\\n\' \'$DATA\' >> %s"''' % spoken + "\n")
+        f.write('GenericLanguage "ru" "ru" "utf-8"\n'
+                'GenericLanguage "en" "en" "utf-8"\n'
+                'AddVoice "ru" "MALE1" "ru"\n'
+                'AddVoice "en" "MALE1" "en"\n'
+                'GenericMaxChunkLength 10000\n')
+    return config
+
+
+def start_speech(s, home, spoken):
+    config = configure_speech(s, home, spoken)
+    socket = os.path.join(home, "speechd.sock")
+    s.spawn(["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", config,
+             "--communication-method", "unix_socket", "--socket-path", socket,
+             "--log-dir", home], start_new_session=True,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for(lambda: os.path.exists(socket), "speech-dispatcher's socket")
+    s.env["SPEECHD_ADDRESS"] = "unix_socket:" + socket
+
+
+def start_orca(s, home):
+    """Orca as a Russian-speaking pupil has it: its defaults, its texts in Russian."""
+    for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
+        s.env[name] = os.path.join(home, name.lower())
+    s.env["HOME"] = home
+    s.env["GSETTINGS_BACKEND"] = "memory"
+    s.env["LANGUAGE"] = "ru"
+    s.env["LANG"] = "C.UTF-8"
+    prefs = os.path.join(home, "orca")
+    os.makedirs(prefs)
+    s.spawn(["orca", "--user-prefs", prefs], start_new_session=True,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def press(s, keys, delay=0.05):
+    """Presses the keys one after the other, giving the program and Orca delay seconds each."""
+    names = {"Space": "space", "Backtab": "shift+Tab", "Esc": "Escape"}
+    keys = [names.get(k, k) for k in keys]
+    for start in range(0, len(keys), 60):
+        s.xdo("key", "--delay", int(delay * 1000), *keys[start:start + 60])
+
+
+def first_window(s, speech):
+    speech.heard(FIRST_TITLE, FIRST_INSTRUCTION)
+
+    # A tile lifted, carried to a key and dropped, each step said.
+    press(s, ["Tab"])
+    speech.heard("буква А")
+    press(s, ["Right"] * 6)
+    speech.heard("буква Ж")
+    press(s, ["Space"])
+    speech.heard("буква Ж взята")
+    press(s, ["Tab"])
+    speech.heard("первый ряд, первая клавиша", "пусто")
+    press(s, ["Down", "Home", "Down", "End", "Left"])
+    speech.heard("третий ряд, десятая клавиша", "пусто")
+    press(s, ["Space"])
+    speech.heard("буква Ж на третий ряд, десятая клавиша")
+
+    # Put down with Esc: nothing changes.
+    press(s, ["Backtab"])
+    speech.heard("буква Ж")
+    press(s, ["Space"])
+    speech.heard("буква Ж взята")
+    press(s, ["Esc"])
+    speech.heard("перенос отменён")
+
+    # The check button comes after the keys; the board is not right yet.
+    press(s, ["Tab", "Tab"])
+    speech.heard("Проверка")
+    press(s, ["Space"])
+    speech.heard("Подумай еще")
+
+    # Every other character to its key in the keys' order, each drop heard before the next.
+    press(s, ["Tab"])
+    tile, key = "Ж", "Ж"
+    for row, characters in enumerate(KEY_ROWS):
+        for column, character in enumerate(characters):
+            if character == "Ж":
+                continue
+            press(s, to_tile(character, tile) + ["Space", "Tab"] + to_key(character, key)
+                  + ["Space"])
+            speech.heard("на %s ряд, %s клавиша" % (ROWS_SPOKEN[row], PLACES_SPOKEN[column]))
+            press(s, ["Backtab"])
+            tile, key = character, character
+    press(s, ["Tab", "Tab", "Space"])
+    speech.heard("Молодец! Приступай к следущему заданию")
+
+    # "Далее" is open now, after the check button, and answers Space.
+    press(s, ["Tab"])
+    speech.heard("Далее")
+    press(s, ["Space"])
+
+
+def second_window(s, speech):
+    speech.heard(SECOND_TITLE, SECOND_INSTRUCTION, "Проверка")
+    press(s, ["Return"])
+    speech.heard("Попробуй еще раз")
+
+    # One shape by its steps.
+    press(s, ["Tab"])
+    speech.heard("средний палец левой руки")
+    press(s, ["Right"])
+    speech.heard("мизинец левой руки")
+    press(s, ["Space"])
+    speech.heard("фигура мизинца левой руки взята")
+    press(s, ["Tab"])
+    speech.heard("клавиша 1", "нет фигуры")
+    press(s, ["Space"])
+    speech.heard("фигура мизинца левой руки на клавишу 1")
+
+    # Each shape from the palette to the first key of its zone, then from key to key of the zone:
+    # each marked key is lifted and dropped on the next.
+    press(s, ["Backtab"])
+    key = "1"
+    for index, zone in enumerate(ZONES):
+        press(s, ["Home"] + ["Right"] * index + ["Space", "Tab"])
+        for character in sorted(zone, key=lambda c: place(KEY_ROWS, c)):
+            press(s, to_key(character, key) + ["Space"])
+            speech.heard("на клавишу %s" % SIGNS.get(character, character))
+            press(s, ["Space"])
+            key = character
+        press(s, ["Esc"])
+        speech.heard("перенос отменён")
+        press(s, ["Backtab"])
+    press(s, ["Tab", "Tab", "Tab"])
+    speech.heard("Проверка")
+    press(s, ["Return"])
+    speech.heard("Молодец! Ты справился с заданием")
+
+
+def letter_across(s, speech):
+    """A letter of the second window carried to a key of the first: F6 goes between the windows
+    and the letter stays lifted."""
+    press(s, ["Backtab"])
+    speech.heard("цифра 1")
+    press(s, to_key("Ж"))
+    speech.heard("буква Ж")
+    press(s, ["Space"])
+    speech.heard("буква Ж взята")
+    press(s, ["F6"])
+    speech.heard(FIRST_TITLE, "Далее")
+    press(s, ["Backtab", "Backtab"])
+    press(s, to_key("Ж", "."))
+    speech.heard("третий ряд, десятая клавиша", "буква Ж")
+    press(s, ["Space"])
+    speech.heard("буква Ж на третий ряд, десятая клавиша")
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program = os.path.abspath(sys.argv[1])
+    s = Session(program)
+    home = s.runtime.name
+    spoken = os.path.join(home, "spoken")
+    speech = Speech(spoken)
+    groups = []
+
+    def interrupted(signum, frame):
+        raise KeyboardInterrupt
+    signal.signal(signal.SIGTERM, interrupted)
+    try:
+        started = time.monotonic()
+        s.start_display()
+        start_session_bus(s)
+        groups.append(start_accessibility_bus(s))
+        start_speech(s, home, spoken)
+        start_orca(s, home)
+        speech.heard("Чтение с экрана включено")
+
+        s.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        s.spawn([program])
+        s.window(FIRST_TITLE)
+        first_window(s, speech)
+        s.window(SECOND_TITLE)
+        second_window(s, speech)
+        letter_across(s, speech)
+        check(True, "both exercises played to their praise in %.0f s" % (time.monotonic() - started))
+        return 0
+    except Failure as failure:
+        print("FAIL:", failure, file=sys.stderr, flush=True)
+        return 1
+    finally:
+        s.stop()
+        for group in groups:
+            try:
+                os.killpg(group, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+
+if __name__ == "__main__":
+    sys.exit(main())
