@@ -195,9 +195,15 @@ package)
     # fonts the windows are set in must be named, the same fonts as the install step brings.
     fonts=$(grep -v '^ *#' "$dir/scripts/install-deps" | grep -o '\bfonts-[a-z0-9.+-]*' | sort -u)
     [[ -n $fonts ]] || fail "the install step names no font package"
-    for needed in libqt6widgets6 qt6-qpa-plugins $fonts; do
+    for needed in libqt6widgets6 qt6-qpa-plugins; do
         pattern="(^|[ ,])$needed([ ,(]|\$)"
         [[ $depends =~ $pattern ]] || fail "the package does not depend on $needed: $depends"
+    done
+    [[ $(grep -o '\bfonts-[a-z0-9.+-]*' <<<"$depends" | sort -u) == "$fonts" ]] \
+        || fail "the package's fonts are not the install step's ($(echo $fonts)): $depends"
+    # The program names the package to install for a face it misses: one of these.
+    for named in $(grep -ho '"fonts-[a-z0-9.+-]*"' "$dir"/shell/*.cpp | tr -d '"' | sort -u); do
+        grep -qx -- "$named" <<<"$fonts" || fail "the program asks for $named, the package lacks it"
     done
     # X comes first, and a desktop with Wayland alone needs Qt's Wayland plugin.
     pattern='(^|[ ,])qt6-wayland([ ,(]|$)'
