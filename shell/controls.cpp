@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QPushButton>
 
@@ -129,9 +130,16 @@ QMargins overshoot(const QFont &font, const QString &text)
 
 int lineOvershoot(const QFont &font)
 {
+    // Every tile of the palette asks for its font's: the glyphs of a face at a size are measured
+    // once.
+    static QHash<QString, int> measured;
+    const QString face = font.key();
+    if (const auto found = measured.constFind(face); found != measured.cend())
+        return *found;
     int overshoot = 0;
     for (const Keyboard::Key &key : Keyboard::keys)
         overshoot = std::max(overshoot, Controls::overshoot(font, Keyboard::text(key)).top());
+    measured.insert(face, overshoot);
     return overshoot;
 }
 
