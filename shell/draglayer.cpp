@@ -6,9 +6,14 @@
 #include "focusframe.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +26,7 @@ Qt::CursorShape cursorFor(bool accepted)
 
 DragLayer::DragLayer(QObject *parent)
     : QObject(parent)
+    , m_acrossByDragAndDrop(QGuiApplication::platformName().startsWith(u"wayland"))
 {
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
@@ -50,6 +56,8 @@ void DragLayer::addTarget(QWidget *target, DragOverHandler dragOver, DragDropHan
     m_targets.insert(target, {std::move(dragOver), std::move(dragDrop)});
     becomeElement(target);
     connect(target, &QObject::destroyed, this, &DragLayer::forget, Qt::UniqueConnection);
+    // The windowing system's drag and drop offers a drag only to windows that take drops.
+    target->window()->setAcceptDrops(true);
 }
 
 bool DragLayer::eventFilter(QObject *watched, QEvent *event)
@@ -61,10 +69,11 @@ bool DragLayer::eventFilter(QObject *watched, QEvent *event)
         cancel();
         return false;
     }
-    // Another program took the mouse and the keyboard.
-    if (type == QEvent::ApplicationDeactivate
+    // Another program took the mouse and the keyboard; while the windowing system's drag and drop
+    // holds the drag, it is the one that has them.
+    if (!m_carried && (type == QEvent::ApplicationDeactivate
         || (type == QEvent::ApplicationStateChange
-            && QGuiApplication::applicationState() != Qt::ApplicationActive)) {
+            && QGuiApplication::applicationState() != Qt::ApplicationActive))) {
         cancel();
         return false;
     }
@@ -81,7 +90,16 @@ bool DragLayer::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
-        return mouseEvent(watched, static_cast<QMouseEvent *>(event));
+        return mouseEvent(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event));
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return dropEvent(static_cast<QWidget *>(watched), static_cast<QDropEvent *>(event));
+    case QEvent::DragLeave:
+        if (!m_carried)
+            return false;
+        judge(nullptr);
+        return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
@@ -97,9 +115,8 @@ bool DragLayer::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-bool DragLayer::mouseEvent(QObject *watched, QMouseEvent *event)
+bool DragLayer::mouseEvent(QWidget *watched, QMouseEvent *event)
 {
-    const QPoint globalPos = event->globalPosition().toPoint();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -107,7 +124,7 @@ bool DragLayer::mouseEvent(QObject *watched, QMouseEvent *event)
             return true; // the right button's press is half of a drop; nothing else starts
         if (event->button() != Qt::LeftButton || !m_sources.contains(watched))
             return false;
-        begin(static_cast<QWidget *>(watched), globalPos);
+        begin(watched, event);
         return true;
     case QEvent::MouseMove:
         if (!isDragging())
@@ -116,13 +133,13 @@ bool DragLayer::mouseEvent(QObject *watched, QMouseEvent *event)
         if (event->buttons() == Qt::NoButton)
             cancel();
         else
-            follow(globalPos);
+            follow(watched, event);
         return true;
     case QEvent::MouseButtonRelease:
         if (!isDragging())
             return false;
         if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
-            finish(globalPos);
+            finish(watched, event);
         return true;
     default:
         return false;
@@ -152,23 +169,76 @@ void DragLayer::windowEvent(QObject *watched, QEvent *event)
         putDown();
 }
 
-void DragLayer::begin(QWidget *source, QPoint globalPos)
+bool DragLayer::dropEvent(QWidget *watched, QDropEvent *event)
+{
+    // Drags of other programs, and of this one when the drag is over, find no taker here.
+    if (!isDragging() || !event->mimeData()->hasFormat(mimeType))
+        return false;
+    QWidget *window = watched->window();
+    const QPoint pos = watched->mapTo(window, event->position().toPoint());
+    judge(window->rect().contains(pos) ? widgetIn(window, pos) : nullptr);
+    event->setDropAction(Qt::MoveAction);
+    // A window takes the drag as it enters, so that it is asked again on every move.
+    event->setAccepted(m_accepted || event->type() == QEvent::DragEnter);
+    if (event->type() == QEvent::Drop && m_accepted)
+        drop();
+    return true;
+}
+
+void DragLayer::begin(QWidget *source, QMouseEvent *event)
 {
     m_dragging = true;
     m_source = source;
     m_candidate = nullptr;
     m_accepted = false;
     QGuiApplication::setOverrideCursor(cursorFor(false));
-    follow(globalPos);
+    follow(source, event);
 }
 
-void DragLayer::follow(QPoint globalPos)
+void DragLayer::follow(QWidget *receiver, QMouseEvent *event)
 {
     if (m_source.isNull()) {
         cancel();
         return;
     }
-    QWidget *candidate = QApplication::widgetAt(globalPos);
+    // Mouse events come to the window where the drag began, in its own coordinates, wherever the
+    // pointer is.
+    QWidget *window = receiver->window();
+    const QPoint pos = receiver->mapTo(window, event->position().toPoint());
+    const QPoint globalPos = event->globalPosition().toPoint();
+    if (onlyIn(window, pos, globalPos))
+        judge(widgetIn(window, pos));
+    else if (!m_acrossByDragAndDrop)
+        judge(QApplication::widgetAt(globalPos));
+    else if (event->type() == QEvent::MouseMove)
+        carryAcross();
+    else
+        judge(nullptr);
+}
+
+QWidget *DragLayer::widgetIn(QWidget *window, QPoint pos)
+{
+    QWidget *child = window->childAt(pos);
+    return child ? child : window;
+}
+
+bool DragLayer::onlyIn(QWidget *window, QPoint pos, QPoint globalPos) const
+{
+    if (!window->rect().contains(pos))
+        return false;
+    // A compositor keeps the windows' places to itself: each believes it stands at the same place.
+    // The active window is in front of the others, which then do not matter either; and as a
+    // window manager may tell other places than it gives, they had better not.
+    if (m_acrossByDragAndDrop || window->isActiveWindow())
+        return true;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::none_of(windows.cbegin(), windows.cend(), [&](const QWidget *other) {
+        return other != window && other->isVisible() && other->frameGeometry().contains(globalPos);
+    });
+}
+
+void DragLayer::judge(QWidget *candidate)
+{
     bool accepted = false;
     if (candidate) {
         const auto target = m_targets.constFind(candidate);
@@ -181,11 +251,29 @@ void DragLayer::follow(QPoint globalPos)
     m_accepted = accepted;
 }
 
-void DragLayer::finish(QPoint globalPos)
+void DragLayer::carryAcross()
 {
-    follow(globalPos);
-    if (!isDragging())
-        return;
+    judge(nullptr);
+    auto *data = new QMimeData;
+    data->setData(mimeType, {});
+    auto *drag = new QDrag(m_source);
+    drag->setMimeData(data);
+    m_carried = true;
+    // The drop, if one of the program's windows takes it, ends the drag inside exec().
+    drag->exec(Qt::MoveAction);
+    m_carried = false;
+    cancel();
+}
+
+void DragLayer::finish(QWidget *receiver, QMouseEvent *event)
+{
+    follow(receiver, event);
+    if (isDragging())
+        drop();
+}
+
+void DragLayer::drop()
+{
     const QPointer<QWidget> target = m_candidate;
     const QPointer<QWidget> source = m_source;
     const bool dropped = m_accepted;

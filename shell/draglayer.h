@@ -15,6 +15,7 @@
 #include <functional>
 
 class FocusFrame;
+class QDropEvent;
 class QKeyEvent;
 class QMouseEvent;
 
@@ -25,6 +26,13 @@ class QMouseEvent;
 // or pressing and releasing the right one, over an accepting target drops there, the source itself
 // included. Releasing anywhere else, Esc, or the program losing the mouse ends the drag with no
 // effect.
+//
+// The candidate is found inside the window the pointer is in, from that window's own coordinates:
+// while the pointer stays in the window where the drag began, nothing is asked of the windowing
+// system. Where it leaves that window, the X server is asked which window lies under it; a
+// Wayland compositor tells no program that, so there the drag goes on through the compositor's
+// own drag and drop, which offers it to the window under the pointer, and the layer answers for
+// the program's windows as before.
 //
 // The layer knows which widgets are sources and which are targets; what a target accepts and what
 // a drop does are the target's own handlers. A window registers each target with handlers that
@@ -83,6 +91,10 @@ public:
     QWidget *candidate() const { return m_candidate; }
     bool isAccepted() const { return m_accepted; }
 
+    // What a drag carries through the windowing system's drag and drop: nothing but this format,
+    // so that only the program's own windows take it.
+    static constexpr QLatin1StringView mimeType {"application/x-klaviatura-drag"};
+
     // Ends the drag, if there is one, with no effect.
     void cancel();
 
@@ -100,16 +112,27 @@ private:
         DragDropHandler dragDrop;
     };
 
-    bool mouseEvent(QObject *watched, QMouseEvent *event);
+    bool mouseEvent(QWidget *watched, QMouseEvent *event);
     // The keyboard's play, when no mouse drag is under way.
     bool keyPlay(QKeyEvent *event);
     void noteInput(const QEvent *event);
     bool keyEvent(QKeyEvent *event);
     void windowEvent(QObject *watched, QEvent *event);
+    bool dropEvent(QWidget *watched, QDropEvent *event);
 
-    void begin(QWidget *source, QPoint globalPos);
-    void follow(QPoint globalPos);
-    void finish(QPoint globalPos);
+    void begin(QWidget *source, QMouseEvent *event);
+    void follow(QWidget *receiver, QMouseEvent *event);
+    void finish(QWidget *receiver, QMouseEvent *event);
+    // The widget under a point of window, in its own coordinates; the window itself where it has
+    // no child there.
+    static QWidget *widgetIn(QWidget *window, QPoint pos);
+    // Whether pos, in window's coordinates, lies in that window and in no other of the program's.
+    bool onlyIn(QWidget *window, QPoint pos, QPoint globalPos) const;
+    void judge(QWidget *candidate);
+    // Ends the drag: drops on the candidate if it accepts, with no effect otherwise.
+    void drop();
+    // Goes on with the drag through the windowing system's drag and drop until it ends there.
+    void carryAcross();
     void reset();
     void forget(QObject *widget);
 
@@ -127,7 +150,10 @@ private:
     QSet<QObject *> m_sources;
     QHash<QObject *, Target> m_targets;
 
+    // A Wayland compositor, which keeps where windows are to itself.
+    const bool m_acrossByDragAndDrop;
     bool m_dragging = false;
+    bool m_carried = false; // the windowing system's drag and drop holds the drag
     QPointer<QWidget> m_source;
     QPointer<QWidget> m_candidate;
     bool m_accepted = false;
