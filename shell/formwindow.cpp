@@ -105,6 +105,10 @@ bool FormWindow::frameKnown() const
 void FormWindow::showEvent(QShowEvent *event)
 {
     QScrollArea::showEvent(event);
+    // On Wayland the minimise button of the title bar that Qt draws changes the state of the
+    // window alone, not of its widget.
+    connect(windowHandle(), &QWindow::windowStateChanged, this, &FormWindow::windowStateChanged,
+        Qt::UniqueConnection);
     if (m_fit == Fit::Designed) {
         m_fit = Fit::AwaitingFrame;
         windowHandle()->installEventFilter(this);
@@ -157,20 +161,42 @@ void FormWindow::alignToClient(QWidget *widget)
 
 void FormWindow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::WindowStateChange) {
-        const bool minimised = isMinimized();
-        const auto owned = findChildren<FormWindow *>(Qt::FindDirectChildrenOnly);
-        for (FormWindow *window : owned) {
-            if (minimised && window->isVisible()) {
-                window->m_hiddenWithOwner = true;
-                window->hide();
-            } else if (!minimised && window->m_hiddenWithOwner) {
-                window->m_hiddenWithOwner = false;
-                window->show();
-            }
-        }
+    switch (event->type()) {
+    case QEvent::WindowStateChange:
+        // A Wayland compositor says nothing of minimising: a window hears only of its own request,
+        // and a later change of its state says nothing of its being back on the screen.
+        if (isMinimized() || !QGuiApplication::platformName().startsWith(u"wayland"))
+            takeOwnedAlong(isMinimized());
+        break;
+    case QEvent::ActivationChange:
+        // An active window is on the screen, wherever it has been.
+        if (isActiveWindow())
+            takeOwnedAlong(false);
+        break;
+    default:
+        break;
     }
     QScrollArea::changeEvent(event);
+}
+
+void FormWindow::windowStateChanged(Qt::WindowState state)
+{
+    if (state == Qt::WindowMinimized)
+        takeOwnedAlong(true);
+}
+
+void FormWindow::takeOwnedAlong(bool minimised)
+{
+    const auto owned = findChildren<FormWindow *>(Qt::FindDirectChildrenOnly);
+    for (FormWindow *window : owned) {
+        if (minimised && window->isVisible()) {
+            window->m_hiddenWithOwner = true;
+            window->hide();
+        } else if (!minimised && window->m_hiddenWithOwner) {
+            window->m_hiddenWithOwner = false;
+            window->show();
+        }
+    }
 }
 
 bool FormWindow::eventFilter(QObject *watched, QEvent *event)

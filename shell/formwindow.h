@@ -59,6 +59,8 @@ private:
     // (the pupil may move and size it as they like).
     enum class Fit { Designed, AwaitingFrame, Done };
 
+    void windowStateChanged(Qt::WindowState state);
+    void takeOwnedAlong(bool minimised);
     void fitToScreen();
     void fitToFrame();
     bool frameKnown() const;
