@@ -205,9 +205,17 @@ class Session:
         return child
 
     def start_display(self):
+        self.start_x()
+        self.spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: b"window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                                   check=False),
+                 "openbox to manage the screen")
+
+    def start_x(self, size=SCREEN):
+        """Xvfb on a display it picks itself, which becomes the session's DISPLAY."""
         read_end, write_end = os.pipe()
         self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                    "%dx%dx24" % SCREEN, "-nolisten", "tcp", "-noreset"],
+                    "%dx%dx24" % size, "-nolisten", "tcp", "-noreset"],
                    pass_fds=(write_end,), stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
@@ -222,11 +230,6 @@ class Session:
         os.close(read_end)
         self.env["DISPLAY"] = ":" + number.decode().strip()
         print("display", self.env["DISPLAY"], flush=True)
-
-        self.spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(lambda: b"window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                                   check=False),
-                 "openbox to manage the screen")
 
     def run(self, argv, check=True):
         return subprocess.run(argv, env=self.env, check=check, capture_output=True,
