@@ -15,15 +15,14 @@ Usage: orca_keyboard.py PROGRAM
 """
 
 import os
-import signal
 import subprocess
 import sys
 import time
 
 sys.dont_write_bytecode = True  # leaves the source tree as it was
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from real_windows import FIRST_TITLE, SECOND_TITLE, Failure, Session, check, wait_for  # noqa: E402
-from screen_reader import start_accessibility_bus, start_session_bus  # noqa: E402
+from real_windows import FIRST_TITLE, SECOND_TITLE, Failure, wait_for  # noqa: E402
+from screen_reader import run_with_accessibility  # noqa: E402
 
 # The keys row by row and the palette line by line, as the keyboard walks them.
 KEY_ROWS = ["1234567890-+\\", "ЙЦУКЕНГШЩЗХЪ", "ФЫВАПРОЛДЖЭ", "ЯЧСМИТЬБЮ."]
@@ -163,8 +162,10 @@ def start_orca(s, home):
     s.env["LANG"] = "C.UTF-8"
     prefs = os.path.join(home, "orca")
     os.makedirs(prefs)
-    s.spawn(["orca", "--user-prefs", prefs], start_new_session=True,
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    log = open(os.path.join(home, "orca.log"), "w", encoding="utf-8")
+    s.spawn([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "run_orca.py"),
+             "--user-prefs", prefs], start_new_session=True, stdout=log, stderr=log)
+    log.close()
 
 
 def press(s, keys, delay=0.05):
@@ -282,49 +283,29 @@ def letter_across(s, speech):
     speech.heard("буква Ж на третий ряд, десятая клавиша")
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    program = os.path.abspath(sys.argv[1])
-    s = Session(program)
+def play(s):
+    started = time.monotonic()
     home = s.runtime.name
     spoken = os.path.join(home, "spoken")
     speech = Speech(spoken)
-    groups = []
-
-    def interrupted(signum, frame):
-        raise KeyboardInterrupt
-    signal.signal(signal.SIGTERM, interrupted)
+    start_speech(s, home, spoken)
+    start_orca(s, home)
     try:
-        started = time.monotonic()
-        s.start_display()
-        start_session_bus(s)
-        groups.append(start_accessibility_bus(s))
-        start_speech(s, home, spoken)
-        start_orca(s, home)
-        speech.heard("Чтение с экрана включено")
+        speech.heard("Чтение с экрана включено", timeout=60)
+    except Failure:
+        with open(os.path.join(home, "orca.log"), encoding="utf-8") as log:
+            print(log.read()[-3000:], file=sys.stderr)
+        raise
 
-        s.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-        s.spawn([program])
-        s.window(FIRST_TITLE)
-        first_window(s, speech)
-        s.window(SECOND_TITLE)
-        second_window(s, speech)
-        letter_across(s, speech)
-        check(True, "both exercises played to their praise in %.0f s" % (time.monotonic() - started))
-        return 0
-    except Failure as failure:
-        print("FAIL:", failure, file=sys.stderr, flush=True)
-        return 1
-    finally:
-        s.stop()
-        for group in groups:
-            try:
-                os.killpg(group, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-
+    s.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    s.spawn([s.program])
+    s.window(FIRST_TITLE)
+    first_window(s, speech)
+    s.window(SECOND_TITLE)
+    second_window(s, speech)
+    letter_across(s, speech)
+    print("both exercises played to their praise in %.0f s" % (time.monotonic() - started),
+          flush=True)
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_with_accessibility(__doc__, play))

@@ -127,12 +127,13 @@ class Announcements:
         return self.read
 
 
-def main():
+def run_with_accessibility(usage, play):
+    """Runs play(session) on a display of its own with a private session bus and accessibility
+    bus, for the program named on the command line; ends all it started. Returns the exit code."""
     if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
+        print(usage, file=sys.stderr)
         return 2
-    program = os.path.abspath(sys.argv[1])
-    s = Session(program)
+    s = Session(os.path.abspath(sys.argv[1]))
     groups = []
 
     def interrupted(signum, frame):
@@ -142,44 +143,7 @@ def main():
         s.start_display()
         start_session_bus(s)
         groups.append(start_accessibility_bus(s))
-
-        # Only now: the bindings find the accessibility bus through the session bus when loaded.
-        import gi
-        gi.require_version("Atspi", "2.0")
-        import pyatspi
-
-        # Listening before the program starts, so that its bridge sends the events from its first
-        # moment on.
-        announcements = Announcements(pyatspi)
-
-        s.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-        s.spawn([program])
-        window = first_window(pyatspi)
-        o1, _ = s.origin(s.window(FIRST_TITLE))
-        label = wait_for(lambda: find(window, lambda a: a.get_description() == MESSAGE_DESCRIPTION),
-                         "the message in the first window's accessible tree")
-        announcements.watched = label
-        check(label.get_role() == pyatspi.ROLE_LABEL,
-              "the message is a label to a screen reader, %s" % label.get_role_name())
-        check(fresh(label).get_name() == "", "the message is empty before a check")
-
-        button = find(window, lambda a: a.get_role() == pyatspi.ROLE_PUSH_BUTTON
-                      and a.get_name() == "Проверка")
-        check(button is not None, "the check button is found by its caption")
-        extents = button.get_extents(pyatspi.DESKTOP_COORDS)
-        expected = (o1[0] + CHECK1[0], o1[1] + CHECK1[1], CHECK1[2], CHECK1[3])
-        check((extents.x, extents.y, extents.width, extents.height) == expected,
-              "the check button lies where the screen shows it, %s"
-              % ((extents.x, extents.y, extents.width, extents.height),))
-
-        s.click(o1, middle(CHECK1))
-        read = announcements.wait(1)
-        check(read == [RETRY], "after a check the screen reader is told and reads %r" % read[-1])
-        check(fresh(label).get_name() == RETRY, "the message reads \"%s\"" % RETRY)
-
-        s.click(o1, middle(CHECK1))
-        read = announcements.wait(2)
-        check(read == [RETRY, RETRY], "the same verdict once more is announced once more")
+        play(s)
         return 0
     except Failure as failure:
         print("FAIL:", failure, file=sys.stderr, flush=True)
@@ -193,5 +157,45 @@ def main():
                 pass
 
 
+def read_the_message(s):
+    # Only now: the bindings find the accessibility bus through the session bus when loaded.
+    import gi
+    gi.require_version("Atspi", "2.0")
+    import pyatspi
+
+    # Listening before the program starts, so that its bridge sends the events from its first
+    # moment on.
+    announcements = Announcements(pyatspi)
+
+    s.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    s.spawn([s.program])
+    window = first_window(pyatspi)
+    o1, _ = s.origin(s.window(FIRST_TITLE))
+    label = wait_for(lambda: find(window, lambda a: a.get_description() == MESSAGE_DESCRIPTION),
+                     "the message in the first window's accessible tree")
+    announcements.watched = label
+    check(label.get_role() == pyatspi.ROLE_LABEL,
+          "the message is a label to a screen reader, %s" % label.get_role_name())
+    check(fresh(label).get_name() == "", "the message is empty before a check")
+
+    button = find(window, lambda a: a.get_role() == pyatspi.ROLE_PUSH_BUTTON
+                  and a.get_name() == "Проверка")
+    check(button is not None, "the check button is found by its caption")
+    extents = button.get_extents(pyatspi.DESKTOP_COORDS)
+    expected = (o1[0] + CHECK1[0], o1[1] + CHECK1[1], CHECK1[2], CHECK1[3])
+    check((extents.x, extents.y, extents.width, extents.height) == expected,
+          "the check button lies where the screen shows it, %s"
+          % ((extents.x, extents.y, extents.width, extents.height),))
+
+    s.click(o1, middle(CHECK1))
+    read = announcements.wait(1)
+    check(read == [RETRY], "after a check the screen reader is told and reads %r" % read[-1])
+    check(fresh(label).get_name() == RETRY, "the message reads \"%s\"" % RETRY)
+
+    s.click(o1, middle(CHECK1))
+    read = announcements.wait(2)
+    check(read == [RETRY, RETRY], "the same verdict once more is announced once more")
+
+
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_with_accessibility(__doc__, read_the_message))
