@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <qpa/qplatformdrag.h>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <memory>
@@ -104,6 +106,10 @@ private Q_SLOTS:
     void pressOnNonSourceIsLeftAlone();
     void fingerDrags_data();
     void fingerDrags();
+    void windowsThatKnowNotWhereTheyAre_data();
+    void windowsThatKnowNotWhereTheyAre();
+    void acrossByTheSystemsDragAndDrop_data();
+    void acrossByTheSystemsDragAndDrop();
 };
 
 void TestDragLayer::cleanup()
@@ -421,6 +427,125 @@ void TestDragLayer::fingerDrags()
     QTest::touchEvent(window, screen).press(1, local(f.sides[0].source));
     QTest::touchEvent(window, screen).release(1, local(f.sides[0].source));
     QCOMPARE(f.drops.size(), dropped ? 2 : 1);
+}
+
+void TestDragLayer::windowsThatKnowNotWhereTheyAre_data()
+{
+    QTest::addColumn<QString>("place");
+    // On Wayland every window believes it stands at the top left corner of the screen; the
+    // window made last then seems to lie over all the others.
+    QTest::newRow("both windows at the same place") << u"same"_s;
+    // Weston's X window manager tells Qt other places than the X server has.
+    QTest::newRow("window manager's place off by the frame") << u"off"_s;
+}
+
+void TestDragLayer::windowsThatKnowNotWhereTheyAre()
+{
+    QFETCH(QString, place);
+
+    DragLayer drag;
+    Fixture f(drag);
+    QVERIFY(f.shown());
+    if (place == u"same") {
+        f.sides[1].window->move(f.sides[0].window->pos());
+        QTRY_COMPARE(f.sides[1].window->pos(), f.sides[0].window->pos());
+    }
+    // The pupil works in the first window, which is in front.
+    f.sides[0].window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.sides[0].window.get()));
+
+    // The window system's events: right in the window's own coordinates, and on the screen
+    // wherever the window system believes the window to be.
+    QWindow *window = f.sides[0].window->windowHandle();
+    const QPoint believed = place == u"off" ? QPoint(6, 27) : QPoint();
+    const auto send = [&](QEvent::Type type, QWidget *at, Qt::MouseButtons buttons) {
+        const QPointF local = window->mapFromGlobal(Pointer::at(at));
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window, local, window->mapToGlobal(local) + believed, buttons, Qt::LeftButton, type);
+    };
+    QLabel *source = f.sides[0].source;
+    QLabel *target = f.sides[0].target;
+    send(QEvent::MouseButtonPress, source, Qt::LeftButton);
+    QCOMPARE(drag.candidate(), source);
+    send(QEvent::MouseMove, target, Qt::LeftButton);
+    QCOMPARE(drag.candidate(), target);
+    send(QEvent::MouseButtonRelease, target, Qt::NoButton);
+    QVERIFY(!drag.isDragging());
+    QCOMPARE(f.drops, (QList<std::pair<QWidget *, QWidget *>> {{target, source}}));
+}
+
+void TestDragLayer::acrossByTheSystemsDragAndDrop_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("toSide");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("dropped");
+
+    const QString own = DragLayer::mimeType;
+    QTest::newRow("label onto the other window's target")
+        << u"source"_s << 1 << u"target"_s << own << true;
+    QTest::newRow("label back into its own window, onto a target")
+        << u"source"_s << 0 << u"target"_s << own << true;
+    QTest::newRow("label onto the other window's button")
+        << u"source"_s << 1 << u"button"_s << own << false;
+    QTest::newRow("label onto the other window's ground")
+        << u"source"_s << 1 << u"ground"_s << own << false;
+    QTest::newRow("refused kind onto the other window's target")
+        << u"picture"_s << 1 << u"target"_s << own << false;
+    QTest::newRow("another program's drag during one of ours")
+        << u"source"_s << 1 << u"target"_s << u"text/plain"_s << false;
+}
+
+// Where the compositor carries a drag between windows, the windows hear of it as of any drag and
+// drop of the system: the layer answers for its targets, and a drop there ends its drag.
+void TestDragLayer::acrossByTheSystemsDragAndDrop()
+{
+    QFETCH(QString, from);
+    QFETCH(int, toSide);
+    QFETCH(QString, to);
+    QFETCH(QString, format);
+    QFETCH(bool, dropped);
+
+    DragLayer drag;
+    Fixture f(drag);
+    QVERIFY(f.shown());
+    QSignalSpy finished(&drag, &DragLayer::dragFinished);
+    const Fixture::Side &side = f.sides[toSide];
+    QWidget *source = from == u"source" ? f.sides[0].source : f.sides[0].picture;
+    QWidget *target = nullptr;
+    if (to == u"target")
+        target = side.target;
+    else if (to == u"button")
+        target = side.button;
+    const QPoint end = target ? Pointer::at(target) : empty(side);
+
+    Pointer pointer;
+    pointer.press(Pointer::at(source));
+    QVERIFY(drag.isDragging());
+    QMimeData data;
+    data.setData(format, {});
+    QWindow *window = side.window->windowHandle();
+    const QPoint local = window->mapFromGlobal(end);
+    const QPlatformDragQtResponse over = QWindowSystemInterface::handleDrag(
+        window, &data, local, Qt::MoveAction, Qt::LeftButton, {});
+    QCOMPARE(over.isAccepted(), dropped);
+    if (format == DragLayer::mimeType)
+        QCOMPARE(drag.candidate(), target ? target : side.window.get());
+    const QPlatformDropQtResponse drop = QWindowSystemInterface::handleDrop(
+        window, &data, local, Qt::MoveAction, Qt::LeftButton, {});
+    QCOMPARE(drop.isAccepted(), dropped);
+    QCOMPARE(drag.isDragging(), !dropped);
+    QCOMPARE(f.drops.size(), dropped ? 1 : 0);
+    if (dropped) {
+        QCOMPARE(f.drops.at(0), std::make_pair(target, source));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(1).value<QWidget *>(), target);
+    }
+    // The system's drag and drop is over; the button comes up outside the program's windows.
+    pointer.release(QPoint(1500, 900));
+    QVERIFY(!drag.isDragging());
+    QCOMPARE(f.drops.size(), dropped ? 1 : 0);
 }
 
 QTEST_MAIN(TestDragLayer)
