@@ -63,6 +63,7 @@ public:
             QMetaObject::invokeMethod(
                 qApp,
                 [] {
+                    CALLGRIND_STOP_INSTRUMENTATION;
                     std::printf("painted_ns=%lld peak_kib=%lld\n", monotonicNs(), peakKib());
                     std::fflush(stdout);
                     QCoreApplication::quit();

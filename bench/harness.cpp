@@ -119,6 +119,8 @@ int main(int argc, char *argv[])
         Bench::FirstPaint shown(program.form2());
         app.installEventFilter(&shown);
         std::printf("clicked_ns=%lld\n", Bench::monotonicNs());
+        // Under callgrind, from the click to the end of the second window's first paint.
+        CALLGRIND_START_INSTRUMENTATION;
         pointer.click(Bench::centreOf(next));
         return QApplication::exec();
     }
