@@ -4,6 +4,7 @@
 #include "formwindow.h"
 
 #include "announcer.h"
+#include "taskbar.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -83,9 +84,8 @@ void FormWindow::fitToScreen()
 {
     const QMargins frame = frameKnown()
         ? QMargins(geometry().left() - frameGeometry().left(),
-              geometry().top() - frameGeometry().top(),
-              frameGeometry().right() - geometry().right(),
-              frameGeometry().bottom() - geometry().bottom())
+            geometry().top() - frameGeometry().top(), frameGeometry().right() - geometry().right(),
+            frameGeometry().bottom() - geometry().bottom())
         : designedFrame;
     QScreen *screen = QGuiApplication::screenAt(m_given.topLeft());
     if (!screen)
@@ -104,6 +104,10 @@ bool FormWindow::frameKnown() const
 
 void FormWindow::showEvent(QShowEvent *event)
 {
+    // Sent before the window goes on the screen: a window that belongs to another asks again to
+    // be left off the task bar.
+    if (!event->spontaneous() && parentWidget())
+        Taskbar::leaveOff(windowHandle());
     QScrollArea::showEvent(event);
     // On Wayland the minimise button of the title bar that Qt draws changes the state of the
     // window alone, not of its widget.
@@ -135,9 +139,11 @@ void FormWindow::fitToFrame()
 
 void FormWindow::bringToFront()
 {
+    // A window minimised, or closed while it was minimised, comes back in its normal state. One
+    // that was closed goes on the screen first, as it was left, so that the window system hears
+    // all that is asked before it shows it.
     show();
-    if (isMinimized())
-        return;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
     activateWindow();
 }
@@ -193,8 +199,11 @@ void FormWindow::takeOwnedAlong(bool minimised)
             window->m_hiddenWithOwner = true;
             window->hide();
         } else if (!minimised && window->m_hiddenWithOwner) {
+            // Back beside its owner, which stays the active window.
             window->m_hiddenWithOwner = false;
+            window->setAttribute(Qt::WA_ShowWithoutActivating);
             window->show();
+            window->setAttribute(Qt::WA_ShowWithoutActivating, false);
         }
     }
 }

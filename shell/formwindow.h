@@ -34,7 +34,8 @@ public:
     /* widget is a child of client() */
     void alignToClient(QWidget *widget);
 
-    // Shows the window and brings it to the front, activated; a minimised window stays minimised.
+    // Shows the window and brings it to the front, activated and in its normal state, also when
+    // it was minimised or closed while minimised.
     void bringToFront();
 
     // How far the elements reach to the right and down, the aligned widgets not counted.

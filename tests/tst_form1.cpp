@@ -581,6 +581,8 @@ void TestForm1::minimisingTheFirstTakesTheSecondAlong()
     form1->showNormal();
     QVERIFY(form2->isVisible());
     QVERIFY(!form2->isMinimized());
+    // The second window comes back beside the first, which stays the active one.
+    QTRY_COMPARE(QApplication::activeWindow(), form1);
 
     // Minimised on its own, it comes back minimised.
     form2->showMinimized();

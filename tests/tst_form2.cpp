@@ -93,7 +93,8 @@ private Q_SLOTS:
     void shapesRefusedByFirstWindow();
     void tilesRefusedHere();
     void stateSurvivesHideAndShow();
-    void minimisedStaysMinimised();
+    void nextBringsBackTheMinimised_data();
+    void nextBringsBackTheMinimised();
     void fingerDrags();
 
 private:
@@ -710,16 +711,31 @@ void TestForm2::stateSurvivesHideAndShow()
     QCOMPARE(QApplication::focusWidget(), element(u"BitBtn1"_s));
 }
 
-void TestForm2::minimisedStaysMinimised()
+void TestForm2::nextBringsBackTheMinimised_data()
 {
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("minimised") << false;
+    QTest::newRow("closed while minimised") << true;
+}
+
+void TestForm2::nextBringsBackTheMinimised()
+{
+    QFETCH(bool, closed);
     TForm2 *form2 = m_program->form2();
+    mark(u'Ж', Kind::CircleRight);
+    const QStringList marked = codes();
     form2->showMinimized();
     QTRY_VERIFY(form2->isMinimized());
+    if (closed)
+        form2->close();
     QVERIFY(!m_program->form1()->isMinimized());
 
+    // «Далее» shows it in its normal state, at the front and active, with its shapes as they were.
     m_program->form1()->BitBtn2Click();
     QVERIFY(form2->isVisible());
-    QVERIFY(form2->isMinimized());
+    QVERIFY(!form2->isMinimized());
+    QTRY_COMPARE(QApplication::activeWindow(), form2);
+    QCOMPARE(codes(), marked);
 }
 
 // A finger on a touch screen drags as the mouse does: a shape onto a key, then a letter across to
