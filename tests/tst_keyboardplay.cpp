@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <memory>
 
@@ -414,11 +415,21 @@ void TestKeyboardPlay::mouseAndLeavingPutTheLiftDown()
     QCOMPARE(m_program->drag().lifted(), nullptr);
     compareFirstBoard(u"1=Б"_s);
 
-    // The window of the lifted piece going away puts it down.
+    // Leaving the program puts the lift down, as it ends a drag of the mouse.
+    type(u"Space"_s);
+    QVERIFY(m_program->drag().lifted());
+    QWindowSystemInterface::handleWindowActivated(nullptr);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_program->drag().lifted(), nullptr);
+    m_program->form1()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_program->form1()));
+
+    // So does the window of the lifted piece going away.
     type(u"Space"_s);
     QVERIFY(m_program->drag().lifted());
     m_program->form1()->hide();
     QCOMPARE(m_program->drag().lifted(), nullptr);
+    compareFirstBoard(u"1=Б"_s);
 }
 
 QTEST_MAIN(TestKeyboardPlay)

@@ -266,15 +266,16 @@ def second_window(s, speech):
 
 
 def letter_across(s, speech):
-    """A letter of the second window carried to a key of the first: F6 goes between the windows
-    and the letter stays lifted."""
+    """A letter of the second window carried to a key of the first: the letter stays lifted while
+    the pupil goes from one window to the other."""
     press(s, ["Backtab"])
     speech.heard("цифра 1")
     press(s, to_key("Ж"))
     speech.heard("буква Ж")
     press(s, ["Space"])
     speech.heard("буква Ж взята")
-    press(s, ["F6"])
+    # The window manager's Alt+Tab, as F6 of the program's own, keeps the letter lifted.
+    press(s, ["alt+Tab"])
     speech.heard(FIRST_TITLE, "Далее")
     press(s, ["Backtab", "Backtab"])
     press(s, to_key("Ж", "."))
