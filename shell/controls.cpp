@@ -145,9 +145,16 @@ int lineOvershoot(const QFont &font)
 
 void fitToText(QLabel *label)
 {
-    const QFontMetrics metrics(label->font());
+    // A message label shows one of a few verdicts, again and again: each is measured once.
+    static QHash<std::pair<QString, QString>, QSize> measured;
     const QString text = label->text().isEmpty() ? u" "_s : label->text();
-    label->resize(metrics.horizontalAdvance(text), metrics.height());
+    const std::pair key(label->font().key(), text);
+    auto found = measured.constFind(key);
+    if (found == measured.cend()) {
+        const QFontMetrics metrics(label->font());
+        found = measured.insert(key, QSize(metrics.horizontalAdvance(text), metrics.height()));
+    }
+    label->resize(*found);
 }
 
 void showMessage(QLabel *label, const QString &text)
