@@ -145,8 +145,8 @@ inline QPoint centreOf(const QWidget *widget)
     return widget->mapToGlobal(widget->rect().center());
 }
 
-// Runs the event loop until the windows are on the screen, everything pending is drawn and, if it
-// is given, done() holds.
+// Runs the event loop until the windows are on the screen, the first of them active, everything
+// pending drawn and, if it is given, done() holds.
 inline void settle(
     std::initializer_list<const QWidget *> windows, const std::function<bool()> &done = {})
 {
@@ -156,6 +156,12 @@ inline void settle(
         while (!(window->windowHandle() && window->windowHandle()->isExposed())
             && waited.elapsed() < 10'000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The pupil works in the window they clicked last, which is then the active one; without a
+    // window manager no window becomes active by itself.
+    QWidget *active = const_cast<QWidget *>(*windows.begin());
+    active->activateWindow();
+    while (!active->isActiveWindow() && waited.elapsed() < 10'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     while (done && !done() && waited.elapsed() < 10'000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     for (int round = 0; round < 20; ++round)
