@@ -168,8 +168,10 @@ def start_orca(s, home):
     log.close()
 
 
-def press(s, keys, delay=0.05):
-    """Presses the keys one after the other, giving the program and Orca delay seconds each."""
+def press(s, keys, delay=0.03):
+    """Presses the keys one after the other, delay seconds apart. Qt hands each key to the
+    screen reader first and waits a moment for its answer; when Orca is slower, Qt goes on with
+    all the keys it holds, in their order, so a quick row of keys only costs Orca its echo."""
     names = {"Space": "space", "Backtab": "shift+Tab", "Esc": "Escape"}
     keys = [names.get(k, k) for k in keys]
     for start in range(0, len(keys), 60):
