@@ -152,7 +152,9 @@ bool DragLayer::keyEvent(QKeyEvent *event)
         return keyPlay(event);
     if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Escape)
         cancel();
-    return true; // while the mouse holds a drag, the keyboard does nothing else
+    // While the mouse holds a drag the keyboard does nothing else; but a key pressed before it is
+    // let go where it was pressed, or a button held down by Space would stay down.
+    return event->type() != QEvent::KeyRelease;
 }
 
 void DragLayer::windowEvent(QObject *watched, QEvent *event)

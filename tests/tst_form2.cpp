@@ -87,6 +87,8 @@ private Q_SLOTS:
     void solvedByDragging();
     void checkAnswersEnterAndSpace_data();
     void checkAnswersEnterAndSpace();
+    void spaceHeldThroughADrag_data();
+    void spaceHeldThroughADrag();
     void messageScrollBars();
 
     void letterFillsFirstWindowSlot();
@@ -601,6 +603,51 @@ void TestForm2::checkAnswersEnterAndSpace()
         mark(k.character, ZoneBoard::expected(k));
     QTest::keyClick(window, Qt::Key(key));
     QCOMPARE(message()->text(), Texts::secondPraise);
+}
+
+void TestForm2::spaceHeldThroughADrag_data()
+{
+    QTest::addColumn<bool>("inFirstWindow");
+    QTest::newRow("«Проверка» of this window") << false;
+    QTest::newRow("«Далее» of the first window") << true;
+}
+
+void TestForm2::spaceHeldThroughADrag()
+{
+    // Space is held on a focused button, a shape is dragged, Space is let go before the mouse: the
+    // drag keeps the keyboard to itself, but the release reaches the button, which comes up and
+    // clicks.
+    QFETCH(bool, inFirstWindow);
+    QWidget *window = m_program->form2();
+    auto *button = element<QPushButton>(u"BitBtn1"_s);
+    if (inFirstWindow) {
+        window = m_program->form1();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        for (const Keyboard::Key &key : Keyboard::keys)
+            m_pointer.drag(Pointer::at(::tile(window, key.character)),
+                Pointer::at(::slot(window, key.character)));
+        ::clickCheck(m_pointer, ::element(window, u"SpeedButton1"_s));
+        button = ::element<QPushButton>(window, u"BitBtn2"_s);
+        QVERIFY(button->isEnabled());
+        button->setFocus();
+    }
+    QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
+    QSignalSpy clicked(button, &QPushButton::clicked);
+
+    QTest::keyPress(window->windowHandle(), Qt::Key_Space);
+    QVERIFY(button->isDown());
+    const QPoint onTarget = Pointer::at(target(u'Ж'), topStrip);
+    m_pointer.press(Pointer::at(palette(Kind::CircleRight)));
+    m_pointer.moveTo(onTarget);
+    QTest::keyRelease(window->windowHandle(), Qt::Key_Space);
+    QVERIFY(!button->isDown());
+    QCOMPARE(clicked.count(), 1);
+
+    // The drag goes on to its drop.
+    m_pointer.release(onTarget);
+    QCOMPARE(m_program->form2()->board().target(Keyboard::indexOf(keyOf(u'Ж'))).shape,
+        Kind::CircleRight);
 }
 
 void TestForm2::messageScrollBars()
