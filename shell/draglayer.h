@@ -28,8 +28,9 @@ class QMouseEvent;
 // effect.
 //
 // The candidate is found inside the window the pointer is in, from that window's own coordinates:
-// while the pointer stays in the window where the drag began, nothing is asked of the windowing
-// system. Where it leaves that window, the X server is asked which window lies under it; a
+// while the pointer stays in the window where the drag began, in front of the program's others
+// there, nothing is asked of the windowing system. Elsewhere the X server is asked which window
+// lies under the pointer; a
 // Wayland compositor tells no program that, so there the drag goes on through the compositor's
 // own drag and drop, which offers it to the window under the pointer, and the layer answers for
 // the program's windows as before.
@@ -126,7 +127,8 @@ private:
     // The widget under a point of window, in its own coordinates; the window itself where it has
     // no child there.
     static QWidget *widgetIn(QWidget *window, QPoint pos);
-    // Whether pos, in window's coordinates, lies in that window and in no other of the program's.
+    // Whether pos, in window's coordinates, lies in that window and no other window of the
+    // program lies over it there.
     bool onlyIn(QWidget *window, QPoint pos, QPoint globalPos) const;
     void judge(QWidget *candidate);
     // Ends the drag: drops on the candidate if it accepts, with no effect otherwise.
