@@ -5,6 +5,7 @@
 
 #include "letters/unit1.h"
 #include "pictures/pictures.h"
+#include "shell/taskbar.h"
 #include "zones/unit2.h"
 
 #include <QGuiApplication>
@@ -29,6 +30,7 @@ Program::Program()
     QGuiApplication::setWindowIcon(Pictures::applicationIcon());
     m_preparation.add([this] { form2(); });
     m_preparation.add([this] { prepareSecondWindow(); });
+    m_preparation.add(&Taskbar::prepare);
 }
 
 TForm2 *Program::form2()

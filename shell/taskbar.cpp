@@ -26,18 +26,41 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-} // namespace
-
-void leaveOff(QWindow *window)
+xcb_connection_t *x11Connection()
 {
     // Other platforms may offer the interface too (the offscreen one does), but without an X
     // connection of their own.
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+struct Atoms
+{
+    xcb_atom_t state;
+    xcb_atom_t skipTaskbar;
+};
+
+const Atoms &atoms(xcb_connection_t *connection)
+{
+    static const Atoms atoms {
+        atom(connection, "_NET_WM_STATE"), atom(connection, "_NET_WM_STATE_SKIP_TASKBAR")};
+    return atoms;
+}
+
+} // namespace
+
+void prepare()
+{
+    if (xcb_connection_t *connection = x11Connection())
+        atoms(connection);
+}
+
+void leaveOff(QWindow *window)
+{
+    xcb_connection_t *connection = x11Connection();
     if (!connection)
         return;
-    static const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
-    static const xcb_atom_t skipTaskbar = atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    const auto [state, skipTaskbar] = atoms(connection);
     if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
         return;
 
