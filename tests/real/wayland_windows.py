@@ -210,6 +210,13 @@ def fill_board(s, o1, wrong=None):
             s.drag(o1, rw.tile_point(tile), o1, rw.slot_point(character))
 
 
+def keyboards(screen, o1, o2):
+    """Both windows' keys, as far as they are not under the other window: the first window's top
+    rows and the second window's keyboard."""
+    return (screen.crop(o1[0] + 72, o1[1] + 192, 721, 105),
+            screen.crop(o2[0] + 72, o2[1] + 120, 721, 217))
+
+
 def slot_crop(screen, o1, character):
     left, top = rw.key_place(character)
     return screen.crop(o1[0] + left, o1[1] + top + 5, rw.KEY, 41)
@@ -319,11 +326,16 @@ def native(s, program):
 
     # Across the windows, through weston's drag and drop.
     s.park()
-    one_before = slot_crop(s.settled(), o1, "1")
+    start_across = s.settled()
+    one_before = slot_crop(start_across, o1, "1")
     s.drag(o2, rw.shape_point(1), o1, rw.slot_point("1"))
     s.park()
     check(slot_crop(s.settled(), o1, "1") == one_before,
           "a shape of the second window dropped on a slot changes nothing")
+    s.drag(o2, rw.letter_point("Ф"), (0, 0), (1200, 200))
+    s.park()
+    check(keyboards(s.settled(), o1, o2) == keyboards(start_across, o1, o2),
+          "a letter released on the desktop outside the windows changes nothing")
     s.drag(o1, rw.tile_point("Ф"), o1, rw.slot_point("1"),
            before_release=("key", "Escape", "sleep", 0.05))
     s.park()
