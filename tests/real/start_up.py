@@ -6,7 +6,8 @@
 Without any display it must say so in one line and exit with status 1. On a private Xvfb with
 openbox: arguments, Qt's own options included, change nothing the pupil sees; a QT_QPA_PLATFORM
 that the user set is obeyed; and with no font that draws Russian letters the program warns once,
-naming the packages to install, and opens its window all the same.
+naming the packages to install, and opens its window all the same. With an X server and a Wayland
+compositor (weston) both at hand, it runs on the X server.
 
 Usage: start_up.py PROGRAM
 """
@@ -19,7 +20,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import real_windows as rw  # noqa: E402
-from real_windows import check  # noqa: E402
+from real_windows import check, wait_for  # noqa: E402
 
 FONT_PACKAGE = "fonts-cantarell"
 
@@ -95,6 +96,26 @@ def chosen_platform_wins(s, program):
     started.stop()
 
 
+def x11_first(program):
+    """A Wayland desktop with an X server beside it, as with XWayland: weston nested on its own
+    Xvfb stands for the compositor, the Xvfb for the X server. Told of both and of no platform, the
+    program opens its windows on the X server."""
+    import wayland_windows as ww
+    s = ww.Weston(program)
+    try:
+        s.start_weston(xwayland=False)
+        env = dict(s.env, WAYLAND_DISPLAY=ww.SOCKET, XDG_SESSION_TYPE="wayland")
+        started = Started(s, [program], env)
+        # Found on the X server itself, not among weston's windows.
+        wait_for(lambda: rw.Session.visible_windows(s, rw.FIRST_TITLE),
+                 "the first window on the X server")
+        check(started.process.poll() is None,
+              "with both an X server and a Wayland compositor the program runs on the X server")
+        started.stop()
+    finally:
+        s.stop()
+
+
 def without_fonts(s, program):
     with tempfile.TemporaryDirectory(prefix="no-fonts-") as scratch:
         config = os.path.join(scratch, "fonts.conf")
@@ -121,6 +142,8 @@ def main():
         arguments_change_nothing(s, program)
         chosen_platform_wins(s, program)
         without_fonts(s, program)
+        s.stop()
+        x11_first(program)
     except rw.Failure as failure:
         print("FAIL:", failure, flush=True)
         return 1
