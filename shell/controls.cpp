@@ -27,6 +27,12 @@ void CaptionLabel::paintEvent(QPaintEvent *)
     painter.drawText(contentsRect(), flags, text());
 }
 
+void Button::hideEvent(QHideEvent *event)
+{
+    setDown(false);
+    QPushButton::hideEvent(event);
+}
+
 namespace {
 
 class KeyCapInterface : public QAccessibleWidget
@@ -55,7 +61,7 @@ QAccessibleInterface *keyCapInterface(const QString &className, QObject *object)
 } // namespace
 
 KeyCap::KeyCap(QWidget *parent)
-    : QPushButton(parent)
+    : Button(parent)
 {
     static const bool installed = [] {
         QAccessible::installFactory(keyCapInterface);
@@ -89,7 +95,7 @@ KeyCap *keyCap(QWidget *parent, const QString &name, const QRect &geometry)
 
 QPushButton *pointerButton(QWidget *parent, const QString &name, const QRect &geometry)
 {
-    auto *button = new QPushButton(parent);
+    auto *button = new Button(parent);
     button->setObjectName(name);
     button->setGeometry(geometry);
     button->setFocusPolicy(Qt::NoFocus);
@@ -99,7 +105,7 @@ QPushButton *pointerButton(QWidget *parent, const QString &name, const QRect &ge
 QPushButton *focusButton(QWidget *parent, const QString &name, const QRect &geometry,
     const QString &caption, const QFont &font, QColor colour)
 {
-    auto *button = new QPushButton(caption, parent);
+    auto *button = new Button(caption, parent);
     button->setObjectName(name);
     button->setGeometry(geometry);
     button->setFont(font);

@@ -27,9 +27,22 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
+// A push button that lets go when its window leaves the screen: a window minimised while the mouse
+// button is held on it never hears of the release, and the button would come back pressed.
+class Button : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+};
+
 // A key cap of the drawn keyboard: a button that never takes the focus and does nothing when
 // pressed. Screen readers pass over it: what a pupil works with lies on top of it.
-class KeyCap : public QPushButton
+class KeyCap : public Button
 {
     Q_OBJECT
 

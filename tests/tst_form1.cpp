@@ -100,6 +100,8 @@ private Q_SLOTS:
     void nextAnswersSpaceAndEnter();
     void closingTheWindows();
     void minimisingTheFirstTakesTheSecondAlong();
+    void buttonHeldWhileMinimisedComesBackUp_data();
+    void buttonHeldWhileMinimisedComesBackUp();
 
     void taskbarName_data();
     void taskbarName();
@@ -567,6 +569,43 @@ void TestForm1::closingTheWindows()
     failsafe.start(5000);
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(failsafe.isActive());
+}
+
+void TestForm1::buttonHeldWhileMinimisedComesBackUp_data()
+{
+    QTest::addColumn<bool>("second");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("key cap") << false << u"SpeedButton2"_s;
+    QTest::newRow("check button") << false << u"SpeedButton1"_s;
+    QTest::newRow("second window's check button") << true << u"BitBtn1"_s;
+}
+
+// A window minimised while the mouse button is held on one of its buttons never hears of the
+// release, which goes elsewhere: the button must not come back still pressed.
+void TestForm1::buttonHeldWhileMinimisedComesBackUp()
+{
+    QFETCH(bool, second);
+    QFETCH(QString, name);
+    FormWindow *window = m_program->form1();
+    if (second) {
+        m_program->form1()->BitBtn2Click();
+        window = m_program->form2();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    auto *button = ::element<QPushButton>(window, name);
+    // A key cap is bare along its top, above its slot.
+    const QPoint on = Pointer::at(button, {button->width() / 2, 2});
+    Pointer pointer;
+    pointer.press(on);
+    QVERIFY(button->isDown());
+
+    window->showMinimized();
+    window->showNormal();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(!button->isDown());
+    // The press that the window system ended elsewhere is over for Qt too.
+    pointer.release(on);
 }
 
 void TestForm1::minimisingTheFirstTakesTheSecondAlong()
