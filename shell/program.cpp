@@ -31,6 +31,13 @@ Program::Program()
     m_preparation.add([this] { form2(); });
     m_preparation.add([this] { prepareSecondWindow(); });
     m_preparation.add(&Taskbar::prepare);
+    // Qt gives a window the application's icon when it makes it, before the window's own: drawn
+    // now, it is ready when «Далее» makes the second window.
+    m_preparation.add([] {
+        const QIcon icon = QGuiApplication::windowIcon();
+        for (const QSize size : icon.availableSizes())
+            icon.pixmap(size);
+    });
 }
 
 TForm2 *Program::form2()
