@@ -30,10 +30,10 @@ class QMouseEvent;
 // The candidate is found inside the window the pointer is in, from that window's own coordinates:
 // while the pointer stays in the window where the drag began, in front of the program's others
 // there, nothing is asked of the windowing system. Elsewhere the X server is asked which window
-// lies under the pointer; a
-// Wayland compositor tells no program that, so there the drag goes on through the compositor's
-// own drag and drop, which offers it to the window under the pointer, and the layer answers for
-// the program's windows as before.
+// lies under the pointer and where in it, since a window manager may tell other places than it
+// gives; a Wayland compositor tells no program that, so there the drag goes on through the
+// compositor's own drag and drop, which offers it to the window under the pointer, and the layer
+// answers for the program's windows as before.
 //
 // The layer knows which widgets are sources and which are targets; what a target accepts and what
 // a drop does are the target's own handlers. A window registers each target with handlers that
@@ -127,6 +127,8 @@ private:
     // The widget under a point of window, in its own coordinates; the window itself where it has
     // no child there.
     static QWidget *widgetIn(QWidget *window, QPoint pos);
+    // The widget under a point of the screen, in whichever of the program's windows lies there.
+    static QWidget *widgetOnScreen(QPoint globalPos);
     // Whether pos, in window's coordinates, lies in that window and no other window of the
     // program lies over it there.
     bool onlyIn(QWidget *window, QPoint pos, QPoint globalPos) const;

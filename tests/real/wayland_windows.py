@@ -13,8 +13,8 @@ them by their title bars, as a pupil would. Both exercises, both checks with the
 shown, drags across the windows and minimising.
 
 xwayland: weston with its X server and X window manager, the program on xcb. Weston's window
-manager tells Qt other window places than the X server has; drops inside a window must land all
-the same. Both exercises end to end.
+manager tells Qt other window places than the X server has; drops must land all the same, inside
+a window and across the windows. Both exercises end to end, and the drags across the windows.
 
 Usage: wayland_windows.py native|xwayland PROGRAM
 """
@@ -159,6 +159,28 @@ class Weston(rw.Session):
         pointer out of weston's window."""
         self.xdo("mousemove", OUTPUT[0] - 5, 5, "sleep", 0.02, "mousemove", SCREEN[0] - 10, 5)
 
+    def drag_by_title(self, grab, delta):
+        """Weston's move follows the pointer in small steps only."""
+        dx, dy = delta
+        steps = max(1, max(abs(dx), abs(dy)) // 10)
+        path = []
+        for step in range(1, steps + 1):
+            path += ["mousemove", grab[0] + dx * step // steps, grab[1] + dy * step // steps,
+                     "sleep", 0.01]
+        super().xdo("mousemove", *grab, "sleep", 0.1, "mousedown", 1, "sleep", 0.1, *path,
+                    "sleep", 0.1, "mouseup", 1, "sleep", 0.1)
+        self.park()
+
+    def xdo(self, *args):
+        if args and args[0] == "windowmove":
+            # Weston's X window manager moves a window by its title bar only.
+            window, x, y = args[-3:]
+            (ox, oy), _ = self.origin(window)
+            self.drag_by_title((ox + 300, oy - 12), (x - ox, y - oy))
+            wait_for(lambda: self.origin(window)[0] != (ox, oy), "the window to move")
+        else:
+            super().xdo(*args)
+
     def visible_windows(self, title):
         out = self.inner(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
                          check=False)
@@ -173,20 +195,12 @@ class Weston(rw.Session):
                 (int(values["Width"]), int(values["Height"])))
 
     def move_window(self, origin, to):
-        """Drags a window by its title bar so that its client area begins at to. Weston's move
-        follows the pointer in small steps only, and now and then misses the press that starts
-        it: then the window is still where it was, and is dragged again."""
+        """Drags a window of Qt's decorations by its title bar so that its client area begins at
+        to. Weston now and then misses the press that starts a move: then the window is still
+        where it was, and is dragged again."""
         grab = (origin[0] + 300, origin[1] - DECORATION[1] // 2)
-        dx, dy = to[0] - origin[0], to[1] - origin[1]
-        steps = max(1, max(abs(dx), abs(dy)) // 10)
-        path = []
-        for step in range(1, steps + 1):
-            path += ["mousemove", grab[0] + dx * step // steps, grab[1] + dy * step // steps,
-                     "sleep", 0.01]
         for attempt in range(3):
-            self.xdo("mousemove", *grab, "sleep", 0.1, "mousedown", 1, "sleep", 0.1, *path,
-                     "sleep", 0.1, "mouseup", 1, "sleep", 0.1)
-            self.park()
+            self.drag_by_title(grab, (to[0] - origin[0], to[1] - origin[1]))
             screen = self.settled()
             if at(screen, to):
                 return to
@@ -313,7 +327,8 @@ def native(s, program):
             left, top = rw.key_place(character, second=True)
             seen = marked.pixel(o2[0] + left + 24, o2[1] + top + 10)
             if not rw.close_to(seen, expected):
-                raise Failure("the key %s shows %s, not the colour of its shape" % (character, seen))
+                raise Failure("the key %s shows %s, not the colour of its shape"
+                              % (character, seen))
     print("ok: every key shows the colour of the shape dropped on it", flush=True)
     s.click(o2, rw.middle(rw.CHECK2))
     wait_for(lambda: message_right(s, o2, message2, 0, start2) == fail2,
@@ -369,7 +384,8 @@ def xwayland(s, program):
     wait_for(lambda: rw.ink_extent(s.screen(), s.origin(first)[0], rw.CHECK1, 0)[0] > 50,
              "the first window to be drawn where the X server has it")
     first, o1 = rw.letter_task(s, process)
-    rw.zone_task(s, first, o1)
+    second = rw.zone_task(s, first, o1)
+    rw.across_windows(s, first, o1, second)
 
 
 def main():
