@@ -259,8 +259,8 @@ void TForm1::SpeedButton1Click()
 
 void TForm1::BitBtn2Click()
 {
-    if (FormWindow *next = m_nextTask ? m_nextTask() : nullptr)
-        next->bringToFront();
+    if (m_nextTask)
+        m_nextTask();
 }
 
 void TForm1::showSlot(int key)

@@ -24,8 +24,8 @@ class TForm1 : public FormWindow
 public:
     explicit TForm1(DragLayer &drag, QWidget *parent = nullptr);
 
-    // Gives the window that "Далее" brings up; asked each time it is pressed.
-    void setNextTask(std::function<FormWindow *()> nextTask) { m_nextTask = std::move(nextTask); }
+    // Gives what "Далее" does: bring up the next task's window; asked each time it is pressed.
+    void setNextTask(std::function<void()> nextTask) { m_nextTask = std::move(nextTask); }
 
     const LetterBoard &board() const { return m_board; }
 
@@ -45,7 +45,7 @@ private:
     void showMessage();
 
     LetterBoard m_board;
-    std::function<FormWindow *()> m_nextTask;
+    std::function<void()> m_nextTask;
 
     PictureBox *Image1;
     QPushButton *SpeedButton1;

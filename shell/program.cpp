@@ -23,7 +23,7 @@ Program::Program()
     // Lets the desktop find the entry, and so the icon, that belong to the program's windows.
     QGuiApplication::setDesktopFileName(QStringLiteral(KLAVIATURA_ID));
     m_form1->setWindowIcon(m_windowIcon);
-    m_form1->setNextTask([this] { return form2(); });
+    m_form1->setNextTask([this] { form2()->showTask(); });
     m_form1->show();
     // Once the first window is there: a window made while the application has an icon is first
     // given that one, drawn in vain, and then its own.

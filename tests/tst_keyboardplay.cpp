@@ -68,6 +68,8 @@ private Q_SLOTS:
     void secondWindow();
     void letterCarriedToTheFirstWindow();
     void checksByKeyboard();
+    void nextFocusesTheCheck_data();
+    void nextFocusesTheCheck();
     void solvesBothTasks();
     void focusFollowsTheKeysOnly();
     void framesShowTheKeyboardUntilTheMouse();
@@ -278,6 +280,38 @@ void TestKeyboardPlay::checksByKeyboard()
     QCOMPARE(m_program->form1()->board().message(), Texts::firstRetry);
     type(u"Tab"_s);
     QCOMPARE(QApplication::focusWidget(), element(m_program->form1(), u"Label2"_s));
+}
+
+void TestKeyboardPlay::nextFocusesTheCheck_data()
+{
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("closed") << true;
+    QTest::newRow("left open behind the first window") << false;
+}
+
+// "Далее" brings the second window up with "Проверка" focused, wherever its focus was left.
+void TestKeyboardPlay::nextFocusesTheCheck()
+{
+    QFETCH(bool, closed);
+
+    showSecondWindow();
+    type(u"Tab"_s);
+    QWidget *shape = QApplication::focusWidget();
+    QVERIFY(m_program->drag().lifted() == nullptr && shape);
+    QCOMPARE(shape->window(), m_program->form2());
+    if (closed) {
+        m_program->form2()->close();
+        m_program->form1()->activateWindow();
+    } else {
+        type(u"F6"_s);
+    }
+    QTRY_COMPARE(QApplication::activeWindow(), m_program->form1());
+
+    showSecondWindow();
+    QTRY_COMPARE(QApplication::focusWidget(), element(m_program->form2(), u"BitBtn1"_s));
+    type(u"Return"_s);
+    QCOMPARE(m_program->drag().lifted(), nullptr);
+    QCOMPARE(m_program->form2()->announcement(), Texts::secondRetry);
 }
 
 // A pupil with the keyboard alone, from the blank board to both praises.

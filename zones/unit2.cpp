@@ -259,6 +259,14 @@ void TForm2::Image10DragDrop(const Keyboard::Key &key, QWidget *source)
     showTarget(Keyboard::indexOf(key));
 }
 
+void TForm2::showTask()
+{
+    bringToFront();
+    // Only here, not on every activation: a window the keys switch to keeps its focus, and the
+    // piece they carry.
+    BitBtn1->setFocus(Qt::OtherFocusReason);
+}
+
 void TForm2::BitBtn1Click()
 {
     m_board.check();

@@ -24,6 +24,11 @@ class TForm2 : public FormWindow
 public:
     explicit TForm2(DragLayer &drag, QWidget *parent = nullptr);
 
+    // Brings the window to the front as the task begins, "Проверка" focused, so that Enter
+    // checks the board at once: also when it comes back after being closed with the focus on a
+    // shape.
+    void showTask();
+
     const ZoneBoard &board() const { return m_board; }
 
     // Handlers. The drag handlers serve every target alike, told the target's key and what is
