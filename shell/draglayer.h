@@ -41,13 +41,13 @@ class QMouseEvent;
 // and reads what that source carries from the source itself.
 //
 // The keyboard does every drag the mouse does. The elements of each window are put in focus groups
-// (FocusGroups): Tab and the arrow keys move the focus, Space or Enter lifts the focused source,
-// the keys then take the focus to a target in either window (F6 goes to the program's other
-// window), and Space or Enter drops the piece there through the target's own handlers, exactly as
-// the mouse drops it; a target that refuses it changes nothing. Esc, or the program losing the
-// keyboard, puts the piece down with no effect. Every step is told to screen readers through the
-// window's announcer, and a frame shows the focused element and the lifted one from the first key
-// pressed until the mouse is used again.
+// (FocusGroups): Tab and the arrow keys move the focus (a held arrow key goes on), Space or Enter
+// lifts the focused source (once, however long the key is held), the keys then take the focus to
+// a target in either window (F6 goes to the program's other window), and Space or Enter drops the
+// piece there through the target's own handlers, exactly as the mouse drops it; a target that
+// refuses it changes nothing. Esc, or the program losing the keyboard, puts the piece down with no
+// effect. Every step is told to screen readers through the window's announcer, and a frame shows
+// the focused element and the lifted one from the first key pressed until the mouse is used again.
 class DragLayer : public QObject
 {
     Q_OBJECT

@@ -165,7 +165,10 @@ bool DragLayer::keyPlay(QKeyEvent *event)
     if (!m_groups.contains(focus) || modifiers != Qt::NoModifier)
         return false;
     if (isPress(event)) {
-        press(focus);
+        // A held Space or Enter lifts or drops once: its repeats would put the piece down and
+        // lift it again, over and over. A held arrow key goes on moving along the row.
+        if (!event->isAutoRepeat())
+            press(focus);
         return true;
     }
     if (QWidget *next = m_groups.move(focus, key)) {

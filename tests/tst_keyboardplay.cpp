@@ -21,23 +21,33 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A key pressed, held through `repeats` of the keyboard's auto-repeat before it is let go.
+struct Stroke
+{
+    int key = 0;
+    int repeats = 0;
+};
+
 // A row of keys as "Tab Right*3 Space": Qt's key names, Backtab for Shift+Tab, Esc, a count
-// after "*" for a key pressed that many times.
-QList<int> parseKeys(const QString &sequence)
+// after "*" for a key pressed that many times, after "~" for a key held through that many
+// auto-repeats.
+QList<Stroke> parseKeys(const QString &sequence)
 {
     static const QHash<QString, int> names
         = {{u"Tab"_s, Qt::Key_Tab}, {u"Backtab"_s, Qt::Key_Backtab}, {u"Left"_s, Qt::Key_Left},
             {u"Right"_s, Qt::Key_Right}, {u"Up"_s, Qt::Key_Up}, {u"Down"_s, Qt::Key_Down},
             {u"Home"_s, Qt::Key_Home}, {u"End"_s, Qt::Key_End}, {u"Space"_s, Qt::Key_Space},
             {u"Return"_s, Qt::Key_Return}, {u"Esc"_s, Qt::Key_Escape}, {u"F6"_s, Qt::Key_F6}};
-    QList<int> keys;
+    QList<Stroke> keys;
     for (const QString &token : sequence.split(u' ', Qt::SkipEmptyParts)) {
-        const QStringList parts = token.split(u'*');
+        const QStringList held = token.split(u'~');
+        const QStringList parts = held.first().split(u'*');
         if (!names.contains(parts.first()))
             qFatal("no key %s", qPrintable(token));
         const int count = parts.size() > 1 ? parts.at(1).toInt() : 1;
+        const int repeats = held.size() > 1 ? held.at(1).toInt() : 0;
         for (int i = 0; i < count; ++i)
-            keys.append(names.value(parts.first()));
+            keys.append({names.value(parts.first()), repeats});
     }
     return keys;
 }
@@ -100,13 +110,23 @@ void TestKeyboardPlay::cleanup()
 // Presses the keys one after the other, each on the window that has the keyboard then.
 void TestKeyboardPlay::type(const QString &sequence)
 {
-    for (int key : parseKeys(sequence)) {
+    for (const auto [key, repeats] : parseKeys(sequence)) {
         QWindow *window = QGuiApplication::focusWindow();
         QVERIFY(window);
-        if (key == Qt::Key_Backtab)
+        if (key == Qt::Key_Backtab) {
             QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
-        else
+        } else if (repeats > 0) {
+            // As the X server's auto-repeat comes: a release and a press, both marked as repeats,
+            // for each repeat, between the key's own press and release.
+            QTest::keyPress(window, Qt::Key(key));
+            for (int i = 0; i < repeats; ++i) {
+                qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, {}, true);
+                qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, {}, true);
+            }
+            QTest::keyRelease(window, Qt::Key(key));
+        } else {
             QTest::keyClick(window, Qt::Key(key));
+        }
         if (key == Qt::Key_F6)
             QTRY_VERIFY(QGuiApplication::focusWindow() != window);
     }
@@ -189,6 +209,15 @@ void TestKeyboardPlay::firstWindow_data()
         << u"буква А на первый ряд, вторая клавиша"_s;
     QTest::newRow("empty slot clears") << u"Tab Space Tab Space Right Space Left Space"_s << u"1="_s
                                        << u"пустая клавиша на первый ряд, первая клавиша"_s;
+    // A held Space or Enter acts once, however long the keyboard repeats it; a held arrow goes on.
+    QTest::newRow("held Space lifts once")
+        << u"Tab Space~5 Tab Space"_s << u"1=А"_s << u"буква А на первый ряд, первая клавиша"_s;
+    QTest::newRow("held Space drops once")
+        << u"Tab Space Tab Space~5"_s << u"1=А"_s << u"буква А на первый ряд, первая клавиша"_s;
+    QTest::newRow("held Enter lifts and drops once")
+        << u"Tab Return~5 Tab Return~5"_s << u"1=А"_s << u"буква А на первый ряд, первая клавиша"_s;
+    QTest::newRow("held arrow moves on") << u"Tab Space Tab Right~3 Space"_s << u"5=А"_s
+                                         << u"буква А на первый ряд, пятая клавиша"_s;
     QTest::newRow("a drop replaces") << u"Tab Space Tab Space Backtab Right Space Tab Space"_s
                                      << u"1=Б"_s << u"буква Б на первый ряд, первая клавиша"_s;
 }
