@@ -269,10 +269,12 @@ bool DragLayer::onlyIn(QWidget *window, QPoint pos, QPoint globalPos) const
     if (!window->rect().contains(pos))
         return false;
     // A compositor keeps the windows' places to itself: each believes it stands at the same place.
-    // The active window is in front of the others, which then do not matter either; and as a
-    // window manager may tell other places than it gives, they had better not.
-    if (m_acrossByDragAndDrop || window->isActiveWindow())
+    if (m_acrossByDragAndDrop)
         return true;
+    // The active window need not be in front: a window manager may focus a window on a click
+    // without raising it. Where another of the program's windows may lie over this one, the X
+    // server says which is in front; and it corrects a window manager that tells Qt other places
+    // than it gives.
     const QWidgetList windows = QApplication::topLevelWidgets();
     return std::none_of(windows.cbegin(), windows.cend(), [&](const QWidget *other) {
         return other != window && other->isVisible() && other->frameGeometry().contains(globalPos);

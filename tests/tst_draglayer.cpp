@@ -108,6 +108,7 @@ private Q_SLOTS:
     void fingerDrags();
     void windowsThatKnowNotWhereTheyAre_data();
     void windowsThatKnowNotWhereTheyAre();
+    void activeWindowBehindAnother();
     void acrossByTheSystemsDragAndDrop_data();
     void acrossByTheSystemsDragAndDrop();
 };
@@ -432,9 +433,6 @@ void TestDragLayer::fingerDrags()
 void TestDragLayer::windowsThatKnowNotWhereTheyAre_data()
 {
     QTest::addColumn<QString>("place");
-    // On Wayland every window believes it stands at the top left corner of the screen; the
-    // window made last then seems to lie over all the others.
-    QTest::newRow("both windows at the same place") << u"same"_s;
     // Weston's X window manager tells Qt other places than the X server has.
     QTest::newRow("window manager's place off by the frame") << u"off"_s;
 }
@@ -446,10 +444,6 @@ void TestDragLayer::windowsThatKnowNotWhereTheyAre()
     DragLayer drag;
     Fixture f(drag);
     QVERIFY(f.shown());
-    if (place == u"same") {
-        f.sides[1].window->move(f.sides[0].window->pos());
-        QTRY_COMPARE(f.sides[1].window->pos(), f.sides[0].window->pos());
-    }
     // The pupil works in the first window, which is in front.
     f.sides[0].window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.sides[0].window.get()));
@@ -472,6 +466,37 @@ void TestDragLayer::windowsThatKnowNotWhereTheyAre()
     send(QEvent::MouseButtonRelease, target, Qt::NoButton);
     QVERIFY(!drag.isDragging());
     QCOMPARE(f.drops, (QList<std::pair<QWidget *, QWidget *>> {{target, source}}));
+}
+
+// A window manager may focus a window on a click without raising it: the pupil drags in the
+// active window onto a place where another window of the program lies over it.
+void TestDragLayer::activeWindowBehindAnother()
+{
+    DragLayer drag;
+    Fixture f(drag);
+    QVERIFY(f.shown());
+    // The second window, in front, covers the first one's target with its own source label.
+    f.sides[1].window->move(f.sides[0].window->pos() + QPoint(90, 0));
+    QTRY_COMPARE(f.sides[1].window->pos(), f.sides[0].window->pos() + QPoint(90, 0));
+    f.sides[0].window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.sides[0].window.get()));
+    QCOMPARE(QGuiApplication::topLevelAt(Pointer::at(f.sides[0].target)),
+        f.sides[1].window->windowHandle());
+
+    QWindow *window = f.sides[0].window->windowHandle();
+    const auto send = [&](QEvent::Type type, QPoint globalPos, Qt::MouseButtons buttons) {
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window, window->mapFromGlobal(globalPos), globalPos, buttons, Qt::LeftButton, type);
+    };
+    QLabel *source = f.sides[0].source;
+    send(QEvent::MouseButtonPress, Pointer::at(source), Qt::LeftButton);
+    QCOMPARE(drag.candidate(), source);
+    const QPoint covered = Pointer::at(f.sides[0].target);
+    send(QEvent::MouseMove, covered, Qt::LeftButton);
+    QCOMPARE(drag.candidate(), f.sides[1].source);
+    send(QEvent::MouseButtonRelease, covered, Qt::NoButton);
+    QVERIFY(!drag.isDragging());
+    QCOMPARE(f.drops, (QList<std::pair<QWidget *, QWidget *>> {{f.sides[1].source, source}}));
 }
 
 void TestDragLayer::acrossByTheSystemsDragAndDrop_data()
