@@ -11,7 +11,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
-#include <QPainter>
 
 Program::Program()
     : m_form1(std::make_unique<TForm1>(m_drag))
