@@ -22,6 +22,28 @@ static_assert(std::all_of(Keyboard::keys.begin(), Keyboard::keys.end(),
                   [](const Keyboard::Key &key) { return key.column <= int(places.size()); }),
     "every key's place in its row has a name");
 
+// A finger's name, and the same name as a figure's: "мизинец", "фигура мизинца".
+struct FingerWords
+{
+    std::u16string_view name;
+    std::u16string_view ofFinger;
+};
+
+FingerWords fingerWords(Shapes::Finger finger)
+{
+    switch (finger) {
+    case Shapes::Finger::Index:
+        return {u"указательный палец", u"указательного пальца"};
+    case Shapes::Finger::Middle:
+        return {u"средний палец", u"среднего пальца"};
+    case Shapes::Finger::Ring:
+        return {u"безымянный палец", u"безымянного пальца"};
+    case Shapes::Finger::Little:
+        return {u"мизинец", u"мизинца"};
+    }
+    return {};
+}
+
 QString ofHand(Shapes::Hand hand)
 {
     return hand == Shapes::Hand::Left ? u" левой руки"_s : u" правой руки"_s;
@@ -108,32 +130,12 @@ const QString handsDescription = u"на каждом пальце нарисов
 
 QString finger(Shapes::Hand hand, Shapes::Finger finger)
 {
-    switch (finger) {
-    case Shapes::Finger::Index:
-        return u"указательный палец"_s + ofHand(hand);
-    case Shapes::Finger::Middle:
-        return u"средний палец"_s + ofHand(hand);
-    case Shapes::Finger::Ring:
-        return u"безымянный палец"_s + ofHand(hand);
-    case Shapes::Finger::Little:
-        return u"мизинец"_s + ofHand(hand);
-    }
-    return {};
+    return QStringView(fingerWords(finger).name).toString() + ofHand(hand);
 }
 
 QString fingersShape(Shapes::Hand hand, Shapes::Finger finger)
 {
-    switch (finger) {
-    case Shapes::Finger::Index:
-        return u"фигура указательного пальца"_s + ofHand(hand);
-    case Shapes::Finger::Middle:
-        return u"фигура среднего пальца"_s + ofHand(hand);
-    case Shapes::Finger::Ring:
-        return u"фигура безымянного пальца"_s + ofHand(hand);
-    case Shapes::Finger::Little:
-        return u"фигура мизинца"_s + ofHand(hand);
-    }
-    return {};
+    return u"фигура "_s + QStringView(fingerWords(finger).ofFinger).toString() + ofHand(hand);
 }
 
 QString shape(Shapes::Shape shape)
