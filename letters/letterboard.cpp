@@ -24,7 +24,7 @@ bool LetterBoard::check()
     // not show.
     const bool right = std::all_of(
         Keyboard::keys.begin(), Keyboard::keys.end(), [this](const Keyboard::Key &key) {
-            return slot(Keyboard::indexOf(key)).caption == Keyboard::text(key);
+            return slot(Keyboard::indexOf(key)).caption == QStringView(&key.character, 1);
         });
     if (right)
         m_nextEnabled = true;

@@ -218,8 +218,10 @@ QLabel *TForm1::createSlot(const Keyboard::Key &key, DragLayer &drag)
         ? QRect(keyPos, QSize(Keyboard::keySize, Keyboard::keySize))
         : QRect(keyPos + QPoint(0, slotInset), slotSize);
 
-    QLabel *slot = Controls::label(
-        client(), Keyboard::name(key.slot), geometry, slotFont(false), Controls::navy);
+    const QFont font = slotFont(false);
+    QLabel *slot
+        = Controls::label(client(), Keyboard::name(key.slot), geometry, font, Controls::navy);
+    slot->setContentsMargins(0, Controls::lineOvershoot(font), 0, 0);
     slot->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     slot->setAccessibleName(Spoken::slotName(key));
     slot->setAccessibleDescription(Spoken::slotContents(QString()));
@@ -267,9 +269,12 @@ void TForm1::showSlot(int key)
 {
     const LetterBoard::Slot &slot = m_board.slot(key);
     QLabel *label = m_slots[std::size_t(key)];
+    // Most drops keep the slot's size of letter.
     const QFont font = slotFont(slot.enlarged);
-    label->setFont(font);
-    label->setContentsMargins(0, Controls::lineOvershoot(font), 0, 0);
+    if (label->font() != font) {
+        label->setFont(font);
+        label->setContentsMargins(0, Controls::lineOvershoot(font), 0, 0);
+    }
     label->setText(slot.caption);
     label->setAccessibleDescription(Spoken::slotContents(slot.caption));
 }

@@ -54,9 +54,15 @@ Announcer::Announcer(QWidget *parent)
 
 void Announcer::announce(const QString &text)
 {
-    m_note->hide();
     m_note->setAccessibleName(text);
-    m_note->show();
+    if (m_note->isHidden()) {
+        m_note->show();
+    } else if (m_note->isVisible()) {
+        // Screen readers hear of it as of a note shown afresh. The note stays on: a widget shown
+        // under the pointer makes Qt ask the windowing system where the pointer is.
+        QAccessibleEvent event(m_note, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QString Announcer::text() const

@@ -14,7 +14,8 @@
 // it does speak wherever the focus is are notifications that are shown (the bridge sends
 // "object:state-changed:showing" for a widget that is shown, and Orca's default script speaks a
 // notification's name then); inside a status line it speaks just the text, without calling it a
-// notification. So every announcement shows the notification afresh with its text as its name.
+// notification. So every announcement gives the notification its text as its name and tells
+// screen readers that it is shown afresh.
 class Announcer : public QWidget
 {
     Q_OBJECT

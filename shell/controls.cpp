@@ -8,11 +8,15 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
-#include <QHash>
+#include <QList>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -69,6 +73,62 @@ KeyCap::KeyCap(QWidget *parent)
     }();
     Q_UNUSED(installed);
     setFocusPolicy(Qt::NoFocus);
+}
+
+namespace {
+
+// A look of a key cap that the style drew, and where the pixmap cache keeps the drawing.
+struct CapLook
+{
+    QStyle::State state;
+    QSize size;
+    qreal ratio;
+    qint64 palette;
+    const QStyle *style;
+    QPixmapCache::Key drawing;
+
+    bool sameAs(const CapLook &other) const
+    {
+        return state == other.state && size == other.size && ratio == other.ratio
+            && palette == other.palette && style == other.style;
+    }
+};
+
+} // namespace
+
+void KeyCap::paintEvent(QPaintEvent *)
+{
+    // The caps take a few looks (up, down, in an inactive window, under another palette); the
+    // latest are remembered, the oldest forgotten first.
+    static std::array<CapLook, 16> looks {};
+    static std::size_t next = 0;
+
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    CapLook look {option.state, size(), devicePixelRatio(), palette().cacheKey(), style(), {}};
+    const auto known = std::find_if(
+        looks.begin(), looks.end(), [&look](const CapLook &l) { return l.sameAs(look); });
+    QPixmap drawing;
+    if (known == looks.end() || !QPixmapCache::find(known->drawing, &drawing)) {
+        drawing = QPixmap(size() * look.ratio);
+        drawing.setDevicePixelRatio(look.ratio);
+        drawing.fill(Qt::transparent);
+        // The painter starts as one on the cap itself would.
+        QPainter painter(&drawing);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.setFont(font());
+        painter.setBackground(palette().brush(backgroundRole()));
+        style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+        painter.end();
+        look.drawing = QPixmapCache::insert(drawing);
+        if (known != looks.end()) {
+            *known = look;
+        } else {
+            looks[next] = look;
+            next = (next + 1) % looks.size();
+        }
+    }
+    QPainter(this).drawPixmap(0, 0, drawing);
 }
 
 namespace Controls {
@@ -136,31 +196,41 @@ QMargins overshoot(const QFont &font, const QString &text)
 
 int lineOvershoot(const QFont &font)
 {
-    // Every tile of the palette asks for its font's: the glyphs of a face at a size are measured
-    // once.
-    static QHash<QString, int> measured;
-    const QString face = font.key();
-    if (const auto found = measured.constFind(face); found != measured.cend())
-        return *found;
+    // Every tile of the palette and every letter dropped asks for its font's: the glyphs of a
+    // face at a size are measured once. The program uses a few fonts; comparing fonts is cheaper
+    // than spelling out their keys.
+    static QList<std::pair<QFont, int>> measured;
+    const auto found = std::find_if(measured.cbegin(), measured.cend(),
+        [&font](const std::pair<QFont, int> &entry) { return entry.first == font; });
+    if (found != measured.cend())
+        return found->second;
     int overshoot = 0;
     for (const Keyboard::Key &key : Keyboard::keys)
         overshoot = std::max(overshoot, Controls::overshoot(font, Keyboard::text(key)).top());
-    measured.insert(face, overshoot);
+    measured.append({font, overshoot});
     return overshoot;
 }
 
 void fitToText(QLabel *label)
 {
     // A message label shows one of a few verdicts, again and again: each is measured once.
-    static QHash<std::pair<QString, QString>, QSize> measured;
+    struct Measured
+    {
+        QFont font;
+        QString text;
+        QSize size;
+    };
+    static QList<Measured> measured;
     const QString text = label->text().isEmpty() ? u" "_s : label->text();
-    const std::pair key(label->font().key(), text);
-    auto found = measured.constFind(key);
+    const QFont &font = label->font();
+    auto found = std::find_if(measured.cbegin(), measured.cend(),
+        [&](const Measured &entry) { return entry.text == text && entry.font == font; });
     if (found == measured.cend()) {
-        const QFontMetrics metrics(label->font());
-        found = measured.insert(key, QSize(metrics.horizontalAdvance(text), metrics.height()));
+        const QFontMetrics metrics(font);
+        measured.append({font, text, QSize(metrics.horizontalAdvance(text), metrics.height())});
+        found = measured.cend() - 1;
     }
-    label->resize(*found);
+    label->resize(found->size);
 }
 
 void showMessage(QLabel *label, const QString &text)

@@ -48,6 +48,11 @@ class KeyCap : public Button
 
 public:
     explicit KeyCap(QWidget *parent = nullptr);
+
+protected:
+    // The keyboard's caps look alike, and a cap is drawn again under every letter put on it: the
+    // style draws each look once and the caps show the drawing it left.
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // Small builders for the elements the two windows are made of, so that each window's layout reads

@@ -221,7 +221,14 @@ void DragLayer::begin(QWidget *source, QMouseEvent *event)
     m_candidate = nullptr;
     m_accepted = false;
     QGuiApplication::setOverrideCursor(cursorFor(false));
-    follow(source, event);
+    // A press with no other button held, no grab and no popup goes to the topmost widget under
+    // the pointer, in the window the windowing system found there: the source is the first
+    // candidate, with nothing to look up.
+    if (event->buttons() == event->button() && !QWidget::mouseGrabber()
+        && !QApplication::activePopupWidget())
+        judge(source);
+    else
+        follow(source, event);
 }
 
 void DragLayer::follow(QWidget *receiver, QMouseEvent *event)
@@ -275,9 +282,11 @@ bool DragLayer::onlyIn(QWidget *window, QPoint pos, QPoint globalPos) const
     // without raising it. Where another of the program's windows may lie over this one, the X
     // server says which is in front; and it corrects a window manager that tells Qt other places
     // than it gives.
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::none_of(windows.cbegin(), windows.cend(), [&](const QWidget *other) {
-        return other != window && other->isVisible() && other->frameGeometry().contains(globalPos);
+    // Qt's few windows, not the application's many widgets, are walked on every move.
+    const QWindow *handle = window->windowHandle();
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::none_of(windows.cbegin(), windows.cend(), [&](const QWindow *other) {
+        return other != handle && other->isVisible() && other->frameGeometry().contains(globalPos);
     });
 }
 

@@ -208,6 +208,9 @@ def first_window(s, speech):
     speech.heard("Проверка")
     press(s, ["Space"])
     speech.heard("Подумай еще")
+    # The same verdict again is spoken again.
+    press(s, ["Space"])
+    speech.heard("Подумай еще")
 
     # Every other character to its key in the keys' order, each drop heard before the next.
     press(s, ["Tab"])
