@@ -37,6 +37,47 @@ void Button::hideEvent(QHideEvent *event)
     QPushButton::hideEvent(event);
 }
 
+void Button::prepareLooks()
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    // Enabled, as a click finds it; in the active window and in another; with and without the
+    // focus, if it takes the focus; at rest, pointed at, pressed.
+    const QStyle::State varied = QStyle::State_Active | QStyle::State_HasFocus
+        | QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_Raised;
+    const QStyle::State base = (option.state & ~varied) | QStyle::State_Enabled;
+    // A button held down is sunk instead of raised.
+    const QStyle::State pointer[] = {QStyle::State_Raised,
+        QStyle::State_Raised | QStyle::State_MouseOver,
+        QStyle::State_Sunken | QStyle::State_MouseOver};
+    const QStyleOptionButton::ButtonFeatures features = option.features;
+    for (const QStyle::State active : {QStyle::State(QStyle::State_Active), QStyle::State()})
+        for (const bool focused : {true, false}) {
+            if (focused && focusPolicy() == Qt::NoFocus)
+                continue;
+            // A button that answers Enter is the default one while it has the focus.
+            option.features = features;
+            if (autoDefault())
+                option.features.setFlag(QStyleOptionButton::DefaultButton, focused || isDefault());
+            const QStyle::State focus = focused ? QStyle::State_HasFocus : QStyle::State();
+            for (const QStyle::State at : pointer) {
+                option.state = base | active | focus | at;
+                prepareLook(option);
+            }
+        }
+}
+
+void Button::prepareLook(const QStyleOptionButton &option)
+{
+    const qreal ratio = devicePixelRatio();
+    QPixmap scratch(size() * ratio);
+    scratch.setDevicePixelRatio(ratio);
+    scratch.fill(Qt::transparent);
+    QPainter painter(&scratch);
+    painter.setFont(font());
+    style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+}
+
 namespace {
 
 class KeyCapInterface : public QAccessibleWidget
@@ -98,37 +139,51 @@ struct CapLook
 
 void KeyCap::paintEvent(QPaintEvent *)
 {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QPainter(this).drawPixmap(0, 0, look(option));
+}
+
+void KeyCap::prepareLook(const QStyleOptionButton &option)
+{
+    // A cap is seldom pointed at and never pressed for anything; its looks at rest are the ones
+    // that it shows under every letter.
+    if (!(option.state & (QStyle::State_MouseOver | QStyle::State_Sunken)))
+        look(option);
+}
+
+QPixmap KeyCap::look(const QStyleOptionButton &option) const
+{
     // The caps take a few looks (up, down, in an inactive window, under another palette); the
     // latest are remembered, the oldest forgotten first.
     static std::array<CapLook, 16> looks {};
     static std::size_t next = 0;
 
-    QStyleOptionButton option;
-    initStyleOption(&option);
     CapLook look {option.state, size(), devicePixelRatio(), palette().cacheKey(), style(), {}};
     const auto known = std::find_if(
         looks.begin(), looks.end(), [&look](const CapLook &l) { return l.sameAs(look); });
     QPixmap drawing;
-    if (known == looks.end() || !QPixmapCache::find(known->drawing, &drawing)) {
-        drawing = QPixmap(size() * look.ratio);
-        drawing.setDevicePixelRatio(look.ratio);
-        drawing.fill(Qt::transparent);
-        // The painter starts as one on the cap itself would.
-        QPainter painter(&drawing);
-        painter.setPen(palette().color(foregroundRole()));
-        painter.setFont(font());
-        painter.setBackground(palette().brush(backgroundRole()));
-        style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
-        painter.end();
-        look.drawing = QPixmapCache::insert(drawing);
-        if (known != looks.end()) {
-            *known = look;
-        } else {
-            looks[next] = look;
-            next = (next + 1) % looks.size();
-        }
+    if (known != looks.end() && QPixmapCache::find(known->drawing, &drawing))
+        return drawing;
+
+    drawing = QPixmap(size() * look.ratio);
+    drawing.setDevicePixelRatio(look.ratio);
+    drawing.fill(Qt::transparent);
+    // The painter starts as one on the cap itself would.
+    QPainter painter(&drawing);
+    painter.setPen(palette().color(foregroundRole()));
+    painter.setFont(font());
+    painter.setBackground(palette().brush(backgroundRole()));
+    style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+    painter.end();
+    look.drawing = QPixmapCache::insert(drawing);
+    if (known != looks.end()) {
+        *known = look;
+    } else {
+        looks[next] = look;
+        next = (next + 1) % looks.size();
     }
-    QPainter(this).drawPixmap(0, 0, drawing);
+    return drawing;
 }
 
 namespace Controls {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 class QFont;
+class QStyleOptionButton;
 class QWidget;
 
 // A see-through label whose text is clipped by the label's edges only, not by its line box: the
@@ -36,8 +37,15 @@ class Button : public QPushButton
 public:
     using QPushButton::QPushButton;
 
+    // Has the style draw, ahead of need, the looks the button takes when the pupil points at it,
+    // presses it and moves between windows: the first drawing of a look is slow, and the style
+    // keeps what it drew.
+    void prepareLooks();
+
 protected:
     void hideEvent(QHideEvent *event) override;
+    // Draws the button as option has it, for nothing but what the style keeps.
+    virtual void prepareLook(const QStyleOptionButton &option);
 };
 
 // A key cap of the drawn keyboard: a button that never takes the focus and does nothing when
@@ -53,6 +61,10 @@ protected:
     // The keyboard's caps look alike, and a cap is drawn again under every letter put on it: the
     // style draws each look once and the caps show the drawing it left.
     void paintEvent(QPaintEvent *event) override;
+    void prepareLook(const QStyleOptionButton &option) override;
+
+private:
+    QPixmap look(const QStyleOptionButton &option) const;
 };
 
 // Small builders for the elements the two windows are made of, so that each window's layout reads

@@ -5,9 +5,11 @@
 
 #include "letters/unit1.h"
 #include "pictures/pictures.h"
+#include "shell/controls.h"
 #include "shell/taskbar.h"
 #include "zones/unit2.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -29,6 +31,7 @@ Program::Program()
     QGuiApplication::setWindowIcon(Pictures::applicationIcon());
     m_preparation.add([this] { form2(); });
     m_preparation.add([this] { prepareSecondWindow(); });
+    m_preparation.add([this] { prepareButtons(); });
     m_preparation.add(&Taskbar::prepare);
     // Qt gives a window the application's icon when it makes it, before the window's own: drawn
     // now, it is ready when «Далее» makes the second window.
@@ -56,6 +59,21 @@ void Program::prepareSecondWindow()
     QImage scratch(m_form2->size() * m_form2->devicePixelRatioF(), QImage::Format_RGB32);
     scratch.setDevicePixelRatio(m_form2->devicePixelRatioF());
     m_form2->render(&scratch);
+    // Qt tells screen readers of every widget the window shows, and makes each widget's
+    // accessible interface to do so, whether a screen reader listens or not: made now, they are
+    // there when the window comes up.
+    QAccessible::queryAccessibleInterface(m_form2);
+    for (QWidget *widget : m_form2->findChildren<QWidget *>())
+        QAccessible::queryAccessibleInterface(widget);
+}
+
+// The looks of both windows' buttons: the first click on a button, and «Далее» making the second
+// window active, draw from what is ready.
+void Program::prepareButtons()
+{
+    for (QWidget *window : {static_cast<QWidget *>(m_form1.get()), static_cast<QWidget *>(form2())})
+        for (Button *button : window->findChildren<Button *>())
+            button->prepareLooks();
 }
 
 Program::~Program() = default;

@@ -36,6 +36,7 @@ public:
 
 private:
     void prepareSecondWindow();
+    void prepareButtons();
 
     DragLayer m_drag;
     std::unique_ptr<TForm1> m_form1;
