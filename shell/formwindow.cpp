@@ -19,7 +19,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -103,20 +102,11 @@ bool FormWindow::frameKnown() const
     return isVisible() && frameGeometry() != geometry();
 }
 
-void FormWindow::prepareShow()
-{
-    winId();
-    if (parentWidget() && !m_leftOffTaskbar) {
-        Taskbar::leaveOff(windowHandle());
-        m_leftOffTaskbar = true;
-    }
-}
-
 void FormWindow::showEvent(QShowEvent *event)
 {
     // Sent before the window goes on the screen: a window that belongs to another asks again to
-    // be left off the task bar, unless that was asked since it was last on the screen.
-    if (!event->spontaneous() && parentWidget() && !std::exchange(m_leftOffTaskbar, false))
+    // be left off the task bar.
+    if (!event->spontaneous() && parentWidget())
         Taskbar::leaveOff(windowHandle());
     QScrollArea::showEvent(event);
     // On Wayland the minimise button of the title bar that Qt draws changes the state of the

@@ -34,10 +34,6 @@ public:
     /* widget is a child of client() */
     void alignToClient(QWidget *widget);
 
-    // Makes the window in the windowing system ahead of its first show, with what is asked of it
-    // before every show already asked, so that the show itself has less to do.
-    void prepareShow();
-
     // Shows the window and brings it to the front, activated and in its normal state, also when
     // it was minimised or closed while minimised.
     void bringToFront();
@@ -79,7 +75,6 @@ private:
     QPoint m_placed; // where the frame was last fitted to
     Fit m_fit = Fit::Designed;
     bool m_hiddenWithOwner = false;
-    bool m_leftOffTaskbar = false; // since it was last shown
     QList<QPointer<QWidget>> m_aligned;
     QSize m_extent;
 };

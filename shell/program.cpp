@@ -30,9 +30,9 @@ Program::Program()
     // given that one, drawn in vain, and then its own.
     QGuiApplication::setWindowIcon(Pictures::applicationIcon());
     m_preparation.add([this] { form2(); });
-    m_preparation.add(&Taskbar::prepare);
     m_preparation.add([this] { prepareSecondWindow(); });
     m_preparation.add([this] { prepareButtons(); });
+    m_preparation.add(&Taskbar::prepare);
     // Qt gives a window the application's icon when it makes it, before the window's own: drawn
     // now, it is ready when «Далее» makes the second window.
     m_preparation.add([] {
@@ -56,7 +56,6 @@ TForm2 *Program::form2()
 // caps, so that showing it draws from what is ready. The drawing itself is thrown away.
 void Program::prepareSecondWindow()
 {
-    m_form2->prepareShow();
     QImage scratch(m_form2->size() * m_form2->devicePixelRatioF(), QImage::Format_RGB32);
     scratch.setDevicePixelRatio(m_form2->devicePixelRatioF());
     m_form2->render(&scratch);
