@@ -13,6 +13,7 @@
 #include "focusgroups.h"
 
 #include <functional>
+#include <vector>
 
 class FocusFrame;
 class QDropEvent;
@@ -124,11 +125,13 @@ private:
     void begin(QWidget *source, QMouseEvent *event);
     void follow(QWidget *receiver, QMouseEvent *event);
     void finish(QWidget *receiver, QMouseEvent *event);
-    // The widget under a point of window, in its own coordinates; the window itself where it has
-    // no child there.
-    static QWidget *widgetIn(QWidget *window, QPoint pos);
+    // The widget under a point of window, in its own coordinates, as QWidget::childAt finds it;
+    // the window itself where it has no child there.
+    QWidget *widgetIn(QWidget *window, QPoint pos);
     // The widget under a point of the screen, in whichever of the program's windows lies there.
-    static QWidget *widgetOnScreen(QPoint globalPos);
+    QWidget *widgetOnScreen(QPoint globalPos);
+    // Where the widgets of window lie, for widgetIn.
+    void mapWidgets(QWidget *window);
     // Whether pos, in window's coordinates, lies in that window and no other window of the
     // program lies over it there.
     bool onlyIn(QWidget *window, QPoint pos, QPoint globalPos) const;
@@ -150,6 +153,20 @@ private:
     void showKeyboard(bool shown);
     void updateFrames();
     void announce(const QWidget *where, const QString &text) const;
+
+    // The widgets a point of a window may fall on, in window coordinates, each cut to the widgets
+    // it lies in, in the order QWidget::childAt looks at them: a child's own children before it,
+    // the children above before those below. A move, a resize, a show or hide, a restacking or a
+    // new or lost child anywhere in the program makes the map stale.
+    struct Spot
+    {
+        QRect rect;
+        QWidget *widget;
+    };
+    std::vector<Spot> m_spots;
+    QPointer<QWidget> m_mapped; // the window m_spots is of
+    bool m_mapStale = true;
+    bool m_masked = false; // a widget of the window has a mask; then QWidget::childAt answers
 
     QSet<QObject *> m_sources;
     QHash<QObject *, Target> m_targets;

@@ -14,7 +14,9 @@
 #include <qpa/qplatformdrag.h>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -109,6 +111,8 @@ private Q_SLOTS:
     void windowsThatKnowNotWhereTheyAre_data();
     void windowsThatKnowNotWhereTheyAre();
     void activeWindowBehindAnother();
+    void candidateFollowsChanges_data();
+    void candidateFollowsChanges();
     void acrossByTheSystemsDragAndDrop_data();
     void acrossByTheSystemsDragAndDrop();
 };
@@ -497,6 +501,87 @@ void TestDragLayer::activeWindowBehindAnother()
     send(QEvent::MouseButtonRelease, covered, Qt::NoButton);
     QVERIFY(!drag.isDragging());
     QCOMPARE(f.drops, (QList<std::pair<QWidget *, QWidget *>> {{f.sides[1].source, source}}));
+}
+
+using WindowChange = std::function<QWidget *(Fixture::Side &side)>;
+Q_DECLARE_METATYPE(WindowChange)
+
+void TestDragLayer::candidateFollowsChanges_data()
+{
+    QTest::addColumn<WindowChange>("before");
+    QTest::addColumn<WindowChange>("change");
+
+    // A change returns the widget that lies under the target's middle after it, or nullptr for
+    // the window's ground.
+    const WindowChange nothing = [](Fixture::Side &) { return nullptr; };
+    QTest::newRow("the target moved away") << nothing << WindowChange([](Fixture::Side &side) {
+        side.target->move(100, 150);
+        return nullptr;
+    });
+    QTest::newRow("the target resized away") << nothing << WindowChange([](Fixture::Side &side) {
+        side.target->resize(10, 10);
+        return nullptr;
+    });
+    QTest::newRow("a new widget over the target")
+        << nothing << WindowChange([](Fixture::Side &side) {
+               auto *cover = new QWidget(side.window.get());
+               cover->setGeometry(side.target->geometry());
+               cover->show();
+               return cover;
+           });
+    QTest::newRow("a child inside the target") << nothing << WindowChange([](Fixture::Side &side) {
+        auto *inside = new QWidget(side.target);
+        inside->setGeometry(10, 10, 30, 30);
+        inside->show();
+        return inside;
+    });
+    QTest::newRow("the target hidden") << nothing << WindowChange([](Fixture::Side &side) {
+        side.target->hide();
+        return nullptr;
+    });
+    QTest::newRow("the target deleted") << nothing << WindowChange([](Fixture::Side &side) {
+        delete std::exchange(side.target, nullptr);
+        return nullptr;
+    });
+    QTest::newRow("the target lowered under the button")
+        << WindowChange([](Fixture::Side &side) {
+               side.button->setGeometry(side.target->geometry());
+               side.target->raise();
+               return nullptr;
+           })
+        << WindowChange([](Fixture::Side &side) {
+               side.target->lower();
+               return side.button;
+           });
+}
+
+// The drag layer keeps where a window's widgets lie from one drag to the next; whatever changes
+// in the window, the candidate is still the widget that QWidget::childAt finds under the pointer.
+void TestDragLayer::candidateFollowsChanges()
+{
+    QFETCH(WindowChange, before);
+    QFETCH(WindowChange, change);
+
+    DragLayer drag;
+    Fixture f(drag);
+    QVERIFY(f.shown());
+    Fixture::Side &side = f.sides[0];
+    QWidget *window = side.window.get();
+    const QPoint middle = Pointer::at(side.target);
+    before(side);
+    Pointer pointer;
+    pointer.press(Pointer::at(side.source));
+    pointer.moveTo(middle);
+    QCOMPARE(drag.candidate(), side.target);
+    pointer.release(middle);
+    QCOMPARE(f.drops.size(), 1);
+
+    QWidget *expected = change(side);
+    QCOMPARE(window->childAt(window->mapFromGlobal(middle)), expected);
+    pointer.press(Pointer::at(side.source));
+    pointer.moveTo(middle);
+    QCOMPARE(drag.candidate(), expected ? expected : window);
+    pointer.release(middle);
 }
 
 void TestDragLayer::acrossByTheSystemsDragAndDrop_data()
