@@ -71,9 +71,10 @@ void Program::prepareSecondWindow()
 // window active, draw from what is ready.
 void Program::prepareButtons()
 {
-    for (QWidget *window : {static_cast<QWidget *>(m_form1.get()), static_cast<QWidget *>(form2())})
-        for (Button *button : window->findChildren<Button *>())
-            button->prepareLooks();
+    // The second window is a child of the first: the first's buttons hold both windows'.
+    form2();
+    for (Button *button : m_form1->findChildren<Button *>())
+        button->prepareLooks();
 }
 
 Program::~Program() = default;
