@@ -69,13 +69,22 @@ void Button::prepareLooks()
 
 void Button::prepareLook(const QStyleOptionButton &option)
 {
+    drawn(option);
+}
+
+QPixmap Button::drawn(const QStyleOptionButton &option) const
+{
     const qreal ratio = devicePixelRatio();
-    QPixmap scratch(size() * ratio);
-    scratch.setDevicePixelRatio(ratio);
-    scratch.fill(Qt::transparent);
-    QPainter painter(&scratch);
+    QPixmap drawing(size() * ratio);
+    drawing.setDevicePixelRatio(ratio);
+    drawing.fill(Qt::transparent);
+    // The painter starts as one on the button itself would.
+    QPainter painter(&drawing);
+    painter.setPen(palette().color(foregroundRole()));
     painter.setFont(font());
+    painter.setBackground(palette().brush(backgroundRole()));
     style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+    return drawing;
 }
 
 namespace {
@@ -159,28 +168,19 @@ QPixmap KeyCap::look(const QStyleOptionButton &option) const
     static std::array<CapLook, 16> looks {};
     static std::size_t next = 0;
 
-    CapLook look {option.state, size(), devicePixelRatio(), palette().cacheKey(), style(), {}};
+    CapLook wanted {option.state, size(), devicePixelRatio(), palette().cacheKey(), style(), {}};
     const auto known = std::find_if(
-        looks.begin(), looks.end(), [&look](const CapLook &l) { return l.sameAs(look); });
+        looks.begin(), looks.end(), [&wanted](const CapLook &l) { return l.sameAs(wanted); });
     QPixmap drawing;
     if (known != looks.end() && QPixmapCache::find(known->drawing, &drawing))
         return drawing;
 
-    drawing = QPixmap(size() * look.ratio);
-    drawing.setDevicePixelRatio(look.ratio);
-    drawing.fill(Qt::transparent);
-    // The painter starts as one on the cap itself would.
-    QPainter painter(&drawing);
-    painter.setPen(palette().color(foregroundRole()));
-    painter.setFont(font());
-    painter.setBackground(palette().brush(backgroundRole()));
-    style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
-    painter.end();
-    look.drawing = QPixmapCache::insert(drawing);
+    drawing = drawn(option);
+    wanted.drawing = QPixmapCache::insert(drawing);
     if (known != looks.end()) {
-        *known = look;
+        *known = wanted;
     } else {
-        looks[next] = look;
+        looks[next] = wanted;
         next = (next + 1) % looks.size();
     }
     return drawing;

@@ -46,6 +46,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
     // Draws the button as option has it, for nothing but what the style keeps.
     virtual void prepareLook(const QStyleOptionButton &option);
+    // The button as the style draws it when option describes it, on a see-through ground.
+    QPixmap drawn(const QStyleOptionButton &option) const;
 };
 
 // A key cap of the drawn keyboard: a button that never takes the focus and does nothing when
