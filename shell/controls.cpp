@@ -14,9 +14,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <algorithm>
-#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +29,51 @@ void CaptionLabel::paintEvent(QPaintEvent *)
     if (wordWrap())
         flags |= Qt::TextWordWrap;
     painter.drawText(contentsRect(), flags, text());
+}
+
+bool KeptLooks::find(const Look &look, QPixmap *drawing) const
+{
+    const auto kept = std::find_if(m_looks.cbegin(), m_looks.cend(),
+        [&look](const std::pair<Look, QPixmapCache::Key> &entry) { return entry.first == look; });
+    if (kept == m_looks.cend())
+        return false;
+    QPixmap found;
+    return QPixmapCache::find(kept->second, drawing ? drawing : &found);
+}
+
+void KeptLooks::keep(const Look &look, const QPixmap &drawing)
+{
+    const QPixmapCache::Key key = QPixmapCache::insert(drawing);
+    const auto kept = std::find_if(m_looks.begin(), m_looks.end(),
+        [&look](const std::pair<Look, QPixmapCache::Key> &entry) { return entry.first == look; });
+    if (kept != m_looks.end()) {
+        // The cache had let its drawing go.
+        kept->second = key;
+    } else if (m_looks.size() < m_capacity) {
+        m_looks.append({look, key});
+    } else {
+        m_looks[m_oldest] = {look, key};
+        m_oldest = (m_oldest + 1) % m_capacity;
+    }
+}
+
+void Button::paintEvent(QPaintEvent *)
+{
+    QStyleOptionButton option;
+    if (m_keeping)
+        option = *m_keeping;
+    else
+        initStyleOption(&option);
+    QPixmap drawing;
+    if (!m_keeping && looks().find(lookOf(option), &drawing)) {
+        QPainter(this).drawPixmap(0, 0, drawing);
+        return;
+    }
+    QStylePainter(this).drawControl(QStyle::CE_PushButton, option);
+    // A widget cannot be drawn again while it is being painted.
+    if (!m_keeping)
+        QMetaObject::invokeMethod(
+            this, [this, option] { keep(option); }, Qt::QueuedConnection);
 }
 
 void Button::hideEvent(QHideEvent *event)
@@ -62,29 +107,49 @@ void Button::prepareLooks()
             const QStyle::State focus = focused ? QStyle::State_HasFocus : QStyle::State();
             for (const QStyle::State at : pointer) {
                 option.state = base | active | focus | at;
-                prepareLook(option);
+                option.palette.setCurrentColorGroup(
+                    active ? QPalette::Active : QPalette::Inactive);
+                if (worthPreparing(option))
+                    keep(option);
             }
         }
 }
 
-void Button::prepareLook(const QStyleOptionButton &option)
+bool Button::worthPreparing(const QStyleOptionButton &) const
 {
-    drawn(option);
+    return true;
 }
 
-QPixmap Button::drawn(const QStyleOptionButton &option) const
+KeptLooks &Button::looks()
 {
+    return m_looks;
+}
+
+KeptLooks::Look Button::lookOf(const QStyleOptionButton &option) const
+{
+    return {option.state, option.features, option.text, option.icon.cacheKey(), option.iconSize,
+        option.direction, option.rect.size(), devicePixelRatio(), option.palette.cacheKey(),
+        option.palette.currentColorGroup(), font(), style()};
+}
+
+void Button::keep(const QStyleOptionButton &option)
+{
+    // The button may have changed since it was painted; its next paint shows what it is now.
+    if (option.rect != rect() || option.palette.cacheKey() != palette().cacheKey())
+        return;
+    const KeptLooks::Look look = lookOf(option);
+    if (looks().find(look))
+        return;
     const qreal ratio = devicePixelRatio();
     QPixmap drawing(size() * ratio);
     drawing.setDevicePixelRatio(ratio);
     drawing.fill(Qt::transparent);
-    // The painter starts as one on the button itself would.
-    QPainter painter(&drawing);
-    painter.setPen(palette().color(foregroundRole()));
-    painter.setFont(font());
-    painter.setBackground(palette().brush(backgroundRole()));
-    style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
-    return drawing;
+    // Drawn by a paint of the button itself, as on the screen: the style lays a caption out on a
+    // desktop's subpixels only when it paints a widget.
+    m_keeping = &option;
+    render(&drawing, QPoint(), QRegion(), {});
+    m_keeping = nullptr;
+    looks().keep(look, drawing);
 }
 
 namespace {
@@ -125,65 +190,16 @@ KeyCap::KeyCap(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-namespace {
-
-// A look of a key cap that the style drew, and where the pixmap cache keeps the drawing.
-struct CapLook
+bool KeyCap::worthPreparing(const QStyleOptionButton &option) const
 {
-    QStyle::State state;
-    QSize size;
-    qreal ratio;
-    qint64 palette;
-    const QStyle *style;
-    QPixmapCache::Key drawing;
-
-    bool sameAs(const CapLook &other) const
-    {
-        return state == other.state && size == other.size && ratio == other.ratio
-            && palette == other.palette && style == other.style;
-    }
-};
-
-} // namespace
-
-void KeyCap::paintEvent(QPaintEvent *)
-{
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    QPainter(this).drawPixmap(0, 0, look(option));
+    return !(option.state & (QStyle::State_MouseOver | QStyle::State_Sunken));
 }
 
-void KeyCap::prepareLook(const QStyleOptionButton &option)
+KeptLooks &KeyCap::looks()
 {
-    // A cap is seldom pointed at and never pressed for anything; its looks at rest are the ones
-    // that it shows under every letter.
-    if (!(option.state & (QStyle::State_MouseOver | QStyle::State_Sunken)))
-        look(option);
-}
-
-QPixmap KeyCap::look(const QStyleOptionButton &option) const
-{
-    // The caps take a few looks (up, down, in an inactive window, under another palette); the
-    // latest are remembered, the oldest forgotten first.
-    static std::array<CapLook, 16> looks {};
-    static std::size_t next = 0;
-
-    CapLook wanted {option.state, size(), devicePixelRatio(), palette().cacheKey(), style(), {}};
-    const auto known = std::find_if(
-        looks.begin(), looks.end(), [&wanted](const CapLook &l) { return l.sameAs(wanted); });
-    QPixmap drawing;
-    if (known != looks.end() && QPixmapCache::find(known->drawing, &drawing))
-        return drawing;
-
-    drawing = drawn(option);
-    wanted.drawing = QPixmapCache::insert(drawing);
-    if (known != looks.end()) {
-        *known = wanted;
-    } else {
-        looks[next] = wanted;
-        next = (next + 1) % looks.size();
-    }
-    return drawing;
+    // The caps take a few looks: up, down, in an inactive window, under another palette.
+    static KeptLooks shared(16);
+    return shared;
 }
 
 namespace Controls {

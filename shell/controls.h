@@ -4,15 +4,19 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QLabel>
+#include <QList>
 #include <QMargins>
+#include <QPixmapCache>
+#include <QPushButton>
 #include <QRect>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionButton>
 
-#include <QPushButton>
+#include <utility>
 
-class QFont;
-class QStyleOptionButton;
 class QWidget;
 
 // A see-through label whose text is clipped by the label's edges only, not by its line box: the
@@ -28,8 +32,49 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
+// Looks of buttons that the style drew, each under all that it depends on. The pixmap cache holds
+// the drawings; once there are as many looks as the shelf holds, the oldest is forgotten first.
+class KeptLooks
+{
+public:
+    struct Look
+    {
+        QStyle::State state;
+        QStyleOptionButton::ButtonFeatures features;
+        QString text;
+        qint64 icon = 0;
+        QSize iconSize;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QSize size;
+        qreal ratio = 1;
+        qint64 palette = 0;
+        QPalette::ColorGroup colours = QPalette::Active;
+        QFont font;
+        const QStyle *style = nullptr;
+
+        bool operator==(const Look &) const = default;
+    };
+
+    explicit KeptLooks(qsizetype capacity)
+        : m_capacity(capacity)
+    { }
+
+    // Whether the look is kept, and its drawing if one is asked for.
+    bool find(const Look &look, QPixmap *drawing = nullptr) const;
+    void keep(const Look &look, const QPixmap &drawing);
+
+private:
+    QList<std::pair<Look, QPixmapCache::Key>> m_looks;
+    qsizetype m_capacity;
+    qsizetype m_oldest = 0;
+};
+
 // A push button that lets go when its window leaves the screen: a window minimised while the mouse
 // button is held on it never hears of the release, and the button would come back pressed.
+//
+// It shows each look the style drew for it before: a caption in a large face takes far longer to
+// lay out and draw than its finished pixels take to copy. The style draws a look the first time it
+// is shown; the button keeps it once that paint is over.
 class Button : public QPushButton
 {
     Q_OBJECT
@@ -37,17 +82,26 @@ class Button : public QPushButton
 public:
     using QPushButton::QPushButton;
 
-    // Has the style draw, ahead of need, the looks the button takes when the pupil points at it,
-    // presses it and moves between windows: the first drawing of a look is slow, and the style
-    // keeps what it drew.
+    // Keeps, ahead of need, the looks the button takes when the pupil points at it, presses it and
+    // moves between windows.
     void prepareLooks();
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    // Draws the button as option has it, for nothing but what the style keeps.
-    virtual void prepareLook(const QStyleOptionButton &option);
-    // The button as the style draws it when option describes it, on a see-through ground.
-    QPixmap drawn(const QStyleOptionButton &option) const;
+    // Whether prepareLooks keeps the look: every one, unless a kind of button says otherwise.
+    virtual bool worthPreparing(const QStyleOptionButton &option) const;
+    // Where the button's looks are kept: each button has its own shelf.
+    virtual KeptLooks &looks();
+
+private:
+    KeptLooks::Look lookOf(const QStyleOptionButton &option) const;
+    void keep(const QStyleOptionButton &option);
+
+    // A button has as many looks as prepareLooks goes through.
+    KeptLooks m_looks {12};
+    // The look being drawn to be kept, while it is.
+    const QStyleOptionButton *m_keeping = nullptr;
 };
 
 // A key cap of the drawn keyboard: a button that never takes the focus and does nothing when
@@ -60,13 +114,11 @@ public:
     explicit KeyCap(QWidget *parent = nullptr);
 
 protected:
-    // The keyboard's caps look alike, and a cap is drawn again under every letter put on it: the
-    // style draws each look once and the caps show the drawing it left.
-    void paintEvent(QPaintEvent *event) override;
-    void prepareLook(const QStyleOptionButton &option) override;
-
-private:
-    QPixmap look(const QStyleOptionButton &option) const;
+    // A cap is seldom pointed at and never pressed for anything: its looks at rest are the ones it
+    // shows under every letter.
+    bool worthPreparing(const QStyleOptionButton &option) const override;
+    // The keyboard's caps look alike: they share one shelf of looks.
+    KeptLooks &looks() override;
 };
 
 // Small builders for the elements the two windows are made of, so that each window's layout reads

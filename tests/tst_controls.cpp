@@ -3,16 +3,20 @@
 
 #include "shell/controls.h"
 
+#include "shell/fonts.h"
+
 #include <QApplication>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <functional>
 
 using namespace Qt::StringLiterals;
 
-// A key cap shows the style's drawing of a push button, look for look, though it draws each look
-// once and shows it again after.
+// A button and a key cap show the style's drawing of a push button, look for look, though they
+// have the style draw each look once and show it again after.
 class TestControls : public QObject
 {
     Q_OBJECT
@@ -20,7 +24,44 @@ class TestControls : public QObject
 private Q_SLOTS:
     void keyCapLooksAsAButton_data();
     void keyCapLooksAsAButton();
+    void buttonLooksAsAPushButton_data();
+    void buttonLooksAsAPushButton();
 };
+
+namespace {
+
+// Fusion, counting the push buttons it draws.
+class CountingStyle : public QProxyStyle
+{
+public:
+    CountingStyle()
+        : QProxyStyle(QStyleFactory::create(u"Fusion"_s))
+    { }
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget) const override
+    {
+        if (element == CE_PushButton)
+            ++drawn;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    mutable int drawn = 0;
+};
+
+// Whether any pixel is tinted, as text laid out on a screen's subpixels is at its edges.
+bool hasColourFringes(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel))
+                return true;
+        }
+    return false;
+}
+
+} // namespace
 
 using Change = std::function<void(QWidget *window, QPushButton *button)>;
 Q_DECLARE_METATYPE(Change)
@@ -76,6 +117,95 @@ void TestControls::keyCapLooksAsAButton()
     // Twice: once as the style draws it, once from what was kept.
     for (int time = 0; time < 2; ++time)
         QCOMPARE(window.grab(cap->geometry()).toImage(), window.grab(button->geometry()).toImage());
+}
+
+void TestControls::buttonLooksAsAPushButton_data()
+{
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<bool>("preparedHidden");
+    QTest::addColumn<Change>("change");
+
+    const Change none = [](QWidget *, QPushButton *) {};
+    QTest::newRow("up, in the active window") << true << false << none;
+    QTest::newRow("up, in an inactive window") << false << false << none;
+    QTest::newRow("prepared before it was shown") << true << true << none;
+    QTest::newRow("prepared, in an inactive window") << false << true << none;
+    QTest::newRow("held down") << true << true << Change([](QWidget *, QPushButton *button) {
+        button->setDown(true);
+    });
+    QTest::newRow("under the mouse") << true << true << Change([](QWidget *, QPushButton *button) {
+        button->setAttribute(Qt::WA_UnderMouse);
+    });
+    QTest::newRow("focused") << true << true << Change([](QWidget *, QPushButton *button) {
+        button->setFocus();
+    });
+    QTest::newRow("disabled") << true << true << Change([](QWidget *, QPushButton *button) {
+        button->setEnabled(false);
+    });
+    QTest::newRow("another palette") << true << true << Change([](QWidget *window, QPushButton *) {
+        window->setPalette(QPalette(QColor(0x42, 0x42, 0x42), QColor(0x30, 0x30, 0x30)));
+    });
+    QTest::newRow("another caption") << true << true << Change([](QWidget *, QPushButton *button) {
+        button->setText(u"Далее"_s);
+    });
+    QTest::newRow("another face") << true << true << Change([](QWidget *, QPushButton *button) {
+        button->setFont(Fonts::plain(13));
+    });
+    QTest::newRow("another size") << true << true << Change([](QWidget *, QPushButton *button) {
+        button->resize(160, 33);
+    });
+}
+
+void TestControls::buttonLooksAsAPushButton()
+{
+    QFETCH(bool, active);
+    QFETCH(bool, preparedHidden);
+    QFETCH(Change, change);
+
+    CountingStyle style;
+    QWidget window;
+    window.resize(500, 120);
+    // Takes the focus when the window comes up, which neither button has unless a row gives it.
+    auto *first = new QWidget(&window);
+    first->setFocusPolicy(Qt::StrongFocus);
+    const QFont font = Fonts::rounded(24, QFont::Bold);
+    auto *button = static_cast<Button *>(Controls::focusButton(
+        &window, u"button"_s, {10, 10, 201, 41}, u"Проверка"_s, font, Controls::red));
+    auto *plain = new QPushButton(u"Проверка"_s, &window);
+    plain->setGeometry(250, 10, 201, 41);
+    plain->setFont(font);
+    plain->setAutoDefault(true);
+    Controls::setTextColour(plain, Controls::red);
+    for (QWidget *widget : {static_cast<QWidget *>(button), static_cast<QWidget *>(plain)})
+        widget->setStyle(&style);
+    if (preparedHidden)
+        button->prepareLooks();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (active) {
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+    first->setFocus();
+    QCoreApplication::processEvents();
+    const auto drawing = [&window](const QWidget *widget) {
+        return window.grab(widget->geometry()).toImage();
+    };
+    QCOMPARE(drawing(button), drawing(plain));
+    // Where the desktop lays text out on its subpixels, so does the button.
+    if (qEnvironmentVariableIsSet("KLAVIATURA_TEST_SUBPIXEL"))
+        QVERIFY(hasColourFringes(drawing(plain)));
+
+    // Once as the style draws it, then from what was kept, without the style.
+    change(&window, button);
+    const QImage drawn = drawing(button);
+    QCoreApplication::processEvents();
+    const int styleDrew = style.drawn;
+    const QImage kept = drawing(button);
+    QCOMPARE(style.drawn, styleDrew);
+    change(&window, plain);
+    QCOMPARE(drawn, drawing(plain));
+    QCOMPARE(kept, drawing(plain));
 }
 
 QTEST_MAIN(TestControls)
