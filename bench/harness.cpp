@@ -18,6 +18,7 @@
 #include "driver.h"
 
 #include "letters/palette.h"
+#include "shell/fonts.h"
 #include "letters/unit1.h"
 #include "shell/keyboardgrid.h"
 #include "shell/program.h"
@@ -95,7 +96,9 @@ int main(int argc, char *argv[])
     const int repetitions = argc > 2 ? std::atoi(argv[2]) : 1000;
 
     Bench::FirstPaint firstPaint;
+    Fonts::Preloader fonts;
     QApplication app(argc, argv);
+    fonts.wait();
     if (std::strcmp(mode, "startup") == 0)
         app.installEventFilter(&firstPaint);
     Program program;

@@ -42,8 +42,9 @@ int main(int argc, char *argv[])
         = {argc > 0 ? argv[0] : programName, platformOption, x11 ? x11First : waylandOnly, nullptr};
     int qtArgumentCount = platformChosen ? 1 : 3;
 
+    Fonts::Preloader fonts;
     QApplication app(qtArgumentCount, qtArguments);
-    Fonts::warnOfMissingFaces();
+    fonts.wait();
     Program program;
     return app.exec();
 }
