@@ -8,16 +8,25 @@
 // program's second window it has a second window, built hidden with as many widgets, that a
 // button click shows.
 //
+// For comparison only, two floors do more of what the program shows: a drag with the cursor
+// changes a drag of the program makes (no drop while over the source, a move over the target, the
+// target's own after the release), and a check on a button with the place, face, colour and
+// caption of the program's check button.
+//
 //   klaviatura-floor startup LABELS BUTTONS OTHERS
 //   klaviatura-floor next LABELS BUTTONS OTHERS LABELS2 BUTTONS2 OTHERS2
-//   klaviatura-floor drag N LABELS BUTTONS OTHERS
-//   klaviatura-floor check N LABELS BUTTONS OTHERS
+//   klaviatura-floor drag N LABELS BUTTONS OTHERS [cursors]
+//   klaviatura-floor check N LABELS BUTTONS OTHERS [X,Y,W,H FONT COLOUR CAPTION]
 //   klaviatura-floor idle LABELS BUTTONS OTHERS
+//
+// FONT and CAPTION are percent-encoded, FONT as QFont::toString() spells it.
 
 #include "driver.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <cstdio>
@@ -57,6 +66,45 @@ void build(Window &window, int labels, int buttons, int others, QPoint at = {70,
     for (int i = 1; i < others; ++i)
         place(new QWidget(&window.frame));
 }
+
+// Changes the cursor as a drag of the program does, with no drag of its own: Qt's drag and drop
+// would bring a nested event loop and a window of its own.
+class DragCursors : public QObject
+{
+public:
+    explicit DragCursors(const QWidget *target)
+        : m_target(target)
+    { }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            QGuiApplication::setOverrideCursor(Qt::ForbiddenCursor);
+            m_over = false;
+            break;
+        case QEvent::MouseMove: {
+            const QPointF at = static_cast<QMouseEvent *>(event)->globalPosition();
+            const bool over = m_target->rect().contains(m_target->mapFromGlobal(at).toPoint());
+            if (over != m_over)
+                QGuiApplication::changeOverrideCursor(
+                    over ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+            m_over = over;
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            QGuiApplication::restoreOverrideCursor();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    const QWidget *m_target;
+    bool m_over = false;
+};
 
 } // namespace
 
@@ -110,6 +158,14 @@ int main(int argc, char *argv[])
     }
     if (std::strcmp(mode, "drag") == 0) {
         QLabel *target = window.labels.at(1);
+        DragCursors cursors(target);
+        if (argc > first + 3 && std::strcmp(argv[first + 3], "cursors") == 0) {
+            // Each label shows the pointing hand, as the program's tiles and slots do.
+            for (QLabel *label : window.labels)
+                label->setCursor(Qt::PointingHandCursor);
+            // Qt hands a mouse event to the window first, then to the widget under it.
+            window.frame.windowHandle()->installEventFilter(&cursors);
+        }
         const QPoint from = Bench::centreOf(window.labels.at(0));
         const QPoint to = Bench::centreOf(target);
         const auto drop = [&](int i) {
@@ -123,6 +179,22 @@ int main(int argc, char *argv[])
     }
     if (std::strcmp(mode, "check") == 0) {
         QLabel *message = window.labels.at(2);
+        if (argc > first + 6) {
+            QPushButton *button = window.buttons.at(0);
+            const QStringList place = QString::fromLatin1(argv[first + 3]).split(u',');
+            button->setGeometry(place.at(0).toInt(), place.at(1).toInt(), place.at(2).toInt(),
+                place.at(3).toInt());
+            QFont font;
+            font.fromString(QString::fromUtf8(QByteArray::fromPercentEncoding(argv[first + 4])));
+            button->setFont(font);
+            QPalette palette = button->palette();
+            palette.setColor(QPalette::ButtonText, QColor(QString::fromLatin1(argv[first + 5])));
+            button->setPalette(palette);
+            button->setText(QString::fromUtf8(QByteArray::fromPercentEncoding(argv[first + 6])));
+            // No other widget lies over it.
+            button->raise();
+            Bench::settle({&window.frame});
+        }
         QObject::connect(window.buttons.at(0), &QPushButton::clicked, message,
             [message] { message->setText(QStringLiteral("Молодец!")); });
         const QPoint button = Bench::centreOf(window.buttons.at(0));

@@ -18,8 +18,8 @@
 #include "driver.h"
 
 #include "letters/palette.h"
-#include "shell/fonts.h"
 #include "letters/unit1.h"
+#include "shell/fonts.h"
 #include "shell/keyboardgrid.h"
 #include "shell/program.h"
 #include "zones/unit2.h"
@@ -27,6 +27,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QUrl>
 
 #include <cstdio>
 #include <cstring>
@@ -66,7 +68,8 @@ void countWidgets(const char *prefix, const QList<QWidget *> &widgets)
         "%slabels=%d %sbuttons=%d %sothers=%d ", prefix, labels, prefix, buttons, prefix, others);
 }
 
-// What the program has made when its constructor returns, and what the second window is made of.
+// What the program has made when its constructor returns, and what the second window is made of;
+// then the check button's place, face, colour and caption, for a floor with the same button.
 int count(Program &program)
 {
     const QWidgetList atStart = QApplication::allWidgets();
@@ -76,6 +79,14 @@ int count(Program &program)
     second.append(form2);
     countWidgets("next_", second);
     std::printf("\n");
+
+    const auto *button = program.form1()->findChild<QPushButton *>(QStringLiteral("SpeedButton1"));
+    const QRect place = button->geometry();
+    std::printf("button=%d,%d,%d,%d font=%s colour=%s caption=%s\n", place.x(), place.y(),
+        place.width(), place.height(),
+        QUrl::toPercentEncoding(button->font().toString()).constData(),
+        qPrintable(button->palette().color(QPalette::ButtonText).name()),
+        QUrl::toPercentEncoding(button->text()).constData());
     return 0;
 }
 
