@@ -112,6 +112,7 @@ int main(int argc, char *argv[])
     fonts.wait();
     if (std::strcmp(mode, "startup") == 0)
         app.installEventFilter(&firstPaint);
+    Fonts::warnOfMissingFaces();
     Program program;
 
     if (std::strcmp(mode, "startup") == 0)

@@ -45,6 +45,7 @@ int main(int argc, char *argv[])
     Fonts::Preloader fonts;
     QApplication app(qtArgumentCount, qtArguments);
     fonts.wait();
+    Fonts::warnOfMissingFaces();
     Program program;
     return app.exec();
 }

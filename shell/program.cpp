@@ -6,7 +6,6 @@
 #include "letters/unit1.h"
 #include "pictures/pictures.h"
 #include "shell/controls.h"
-#include "shell/fonts.h"
 #include "shell/taskbar.h"
 #include "zones/unit2.h"
 
@@ -34,8 +33,6 @@ Program::Program()
     m_preparation.add([this] { prepareSecondWindow(); });
     m_preparation.add([this] { prepareButtons(); });
     m_preparation.add(&Taskbar::prepare);
-    // Nobody waits for the warning, in a terminal, that a face is missing.
-    m_preparation.add(&Fonts::warnOfMissingFaces);
     // Qt gives a window the application's icon when it makes it, before the window's own: drawn
     // now, it is ready when «Далее» makes the second window.
     m_preparation.add([] {
