@@ -4,6 +4,7 @@
 #include "taskbar.h"
 
 #include <QGuiApplication>
+#include <QSet>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -64,18 +65,25 @@ void leaveOff(QWindow *window)
     if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
         return;
 
-    // Qt keeps the states it finds on the window when it maps it, and adds its own.
+    // Qt keeps the states it finds on the window when it maps it, and adds its own. A window the
+    // program has not asked for before has never been on the screen: it has no states yet. One
+    // that was may keep them after it was closed, if the window manager leaves them.
     const auto id = xcb_window_t(window->winId());
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection,
-            xcb_get_property(connection, false, id, state, XCB_ATOM_ATOM, 0, 1024), nullptr),
-        &std::free);
-    if (reply && reply->format == 32) {
-        const auto *states = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
-        const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
-        if (std::find(states, states + count, skipTaskbar) != states + count)
-            return;
+    static QSet<xcb_window_t> asked;
+    if (asked.contains(id)) {
+        const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(connection,
+                xcb_get_property(connection, false, id, state, XCB_ATOM_ATOM, 0, 1024), nullptr),
+            &std::free);
+        if (reply && reply->format == 32) {
+            const auto *states
+                = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+            const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+            if (std::find(states, states + count, skipTaskbar) != states + count)
+                return;
+        }
     }
+    asked.insert(id);
     xcb_change_property(
         connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
     xcb_flush(connection);
