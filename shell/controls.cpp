@@ -10,7 +10,6 @@
 #include <QFontMetrics>
 #include <QList>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -31,28 +30,19 @@ void CaptionLabel::paintEvent(QPaintEvent *)
     painter.drawText(contentsRect(), flags, text());
 }
 
-bool KeptLooks::find(const Look &look, QPixmap *drawing) const
+const QPixmap *KeptLooks::find(const Look &look) const
 {
     const auto kept = std::find_if(m_looks.cbegin(), m_looks.cend(),
-        [&look](const std::pair<Look, QPixmapCache::Key> &entry) { return entry.first == look; });
-    if (kept == m_looks.cend())
-        return false;
-    QPixmap found;
-    return QPixmapCache::find(kept->second, drawing ? drawing : &found);
+        [&look](const std::pair<Look, QPixmap> &entry) { return entry.first == look; });
+    return kept != m_looks.cend() ? &kept->second : nullptr;
 }
 
 void KeptLooks::keep(const Look &look, const QPixmap &drawing)
 {
-    const QPixmapCache::Key key = QPixmapCache::insert(drawing);
-    const auto kept = std::find_if(m_looks.begin(), m_looks.end(),
-        [&look](const std::pair<Look, QPixmapCache::Key> &entry) { return entry.first == look; });
-    if (kept != m_looks.end()) {
-        // The cache had let its drawing go.
-        kept->second = key;
-    } else if (m_looks.size() < m_capacity) {
-        m_looks.append({look, key});
+    if (m_looks.size() < m_capacity) {
+        m_looks.append({look, drawing});
     } else {
-        m_looks[m_oldest] = {look, key};
+        m_looks[m_oldest] = {look, drawing};
         m_oldest = (m_oldest + 1) % m_capacity;
     }
 }
@@ -64,9 +54,8 @@ void Button::paintEvent(QPaintEvent *)
         option = *m_keeping;
     else
         initStyleOption(&option);
-    QPixmap drawing;
-    if (!m_keeping && looks().find(lookOf(option), &drawing)) {
-        QPainter(this).drawPixmap(0, 0, drawing);
+    if (const QPixmap *drawing = m_keeping ? nullptr : looks().find(lookOf(option))) {
+        QPainter(this).drawPixmap(0, 0, *drawing);
         return;
     }
     QStylePainter(this).drawControl(QStyle::CE_PushButton, option);

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QList>
 #include <QMargins>
-#include <QPixmapCache>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
@@ -32,8 +32,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// Looks of buttons that the style drew, each under all that it depends on. The pixmap cache holds
-// the drawings; once there are as many looks as the shelf holds, the oldest is forgotten first.
+// Looks of buttons that the style drew, each under all that it depends on. Once there are as many
+// as the shelf holds, the oldest is forgotten first. They are kept here, not in the pixmap cache:
+// the style keeps its own drawings there, as large, and the two would push each other out.
 class KeptLooks
 {
 public:
@@ -59,12 +60,12 @@ public:
         : m_capacity(capacity)
     { }
 
-    // Whether the look is kept, and its drawing if one is asked for.
-    bool find(const Look &look, QPixmap *drawing = nullptr) const;
+    // The look's drawing, if it is kept.
+    const QPixmap *find(const Look &look) const;
     void keep(const Look &look, const QPixmap &drawing);
 
 private:
-    QList<std::pair<Look, QPixmapCache::Key>> m_looks;
+    QList<std::pair<Look, QPixmap>> m_looks;
     qsizetype m_capacity;
     qsizetype m_oldest = 0;
 };
