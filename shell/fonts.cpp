@@ -93,11 +93,12 @@ QFont dotTile(int pixelSize, QFont::Weight weight)
 
 void warnOfMissingFaces()
 {
-    // The faces the first window is painted in anyway, so that asking costs no face of its own.
+    // The faces the first window is painted in anyway, so that asking costs no face of its own:
+    // the palette's tiles and its "." tile.
     QStringList missing;
     if (!drawsRussian(rounded(19, QFont::Bold), roundedFamily()))
         missing.append(roundedFamily().package);
-    if (!drawsRussian(plain(11), plainFamily()))
+    if (!drawsRussian(dotTile(27, QFont::Bold), plainFamily()))
         missing.append(plainFamily().package);
     if (!missing.isEmpty())
         qWarning().noquote() << u"klaviatura: the fonts its windows are set in are missing or "
