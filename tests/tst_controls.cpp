@@ -123,43 +123,41 @@ void TestControls::buttonLooksAsAPushButton_data()
 {
     QTest::addColumn<bool>("active");
     QTest::addColumn<bool>("preparedHidden");
+    QTest::addColumn<Change>("beforeShown");
     QTest::addColumn<Change>("change");
 
     const Change none = [](QWidget *, QPushButton *) {};
-    QTest::newRow("up, in the active window") << true << false << none;
-    QTest::newRow("up, in an inactive window") << false << false << none;
-    QTest::newRow("prepared before it was shown") << true << true << none;
-    QTest::newRow("prepared, in an inactive window") << false << true << none;
-    QTest::newRow("held down") << true << true << Change([](QWidget *, QPushButton *button) {
-        button->setDown(true);
-    });
-    QTest::newRow("under the mouse") << true << true << Change([](QWidget *, QPushButton *button) {
-        button->setAttribute(Qt::WA_UnderMouse);
-    });
-    QTest::newRow("focused") << true << true << Change([](QWidget *, QPushButton *button) {
-        button->setFocus();
-    });
-    QTest::newRow("disabled") << true << true << Change([](QWidget *, QPushButton *button) {
-        button->setEnabled(false);
-    });
-    QTest::newRow("another palette") << true << true << Change([](QWidget *window, QPushButton *) {
+    const auto row = [&none](const char *name, bool active, bool prepared, const Change &change,
+                         const Change &beforeShown = {}) {
+        QTest::newRow(name) << active << prepared << (beforeShown ? beforeShown : none) << change;
+    };
+    row("up, in the active window", true, false, none);
+    row("up, in an inactive window", false, false, none);
+    row("prepared before it was shown", true, true, none);
+    row("prepared, in an inactive window", false, true, none);
+    row("held down", true, true, [](QWidget *, QPushButton *b) { b->setDown(true); });
+    row("under the mouse", true, true,
+        [](QWidget *, QPushButton *b) { b->setAttribute(Qt::WA_UnderMouse); });
+    row("focused", true, true, [](QWidget *, QPushButton *b) { b->setFocus(); });
+    row("disabled", true, true, [](QWidget *, QPushButton *b) { b->setEnabled(false); });
+    // Prepared while it could not be pressed, as «Далее» is until the board is solved.
+    row("enabled after it was prepared", true, true,
+        [](QWidget *, QPushButton *b) { b->setEnabled(true); },
+        [](QWidget *, QPushButton *b) { b->setEnabled(false); });
+    row("another palette", true, true, [](QWidget *window, QPushButton *) {
         window->setPalette(QPalette(QColor(0x42, 0x42, 0x42), QColor(0x30, 0x30, 0x30)));
     });
-    QTest::newRow("another caption") << true << true << Change([](QWidget *, QPushButton *button) {
-        button->setText(u"Далее"_s);
-    });
-    QTest::newRow("another face") << true << true << Change([](QWidget *, QPushButton *button) {
-        button->setFont(Fonts::plain(13));
-    });
-    QTest::newRow("another size") << true << true << Change([](QWidget *, QPushButton *button) {
-        button->resize(160, 33);
-    });
+    row("another caption", true, true, [](QWidget *, QPushButton *b) { b->setText(u"Далее"_s); });
+    row("another face", true, true,
+        [](QWidget *, QPushButton *b) { b->setFont(Fonts::plain(13)); });
+    row("another size", true, true, [](QWidget *, QPushButton *b) { b->resize(160, 33); });
 }
 
 void TestControls::buttonLooksAsAPushButton()
 {
     QFETCH(bool, active);
     QFETCH(bool, preparedHidden);
+    QFETCH(Change, beforeShown);
     QFETCH(Change, change);
 
     CountingStyle style;
@@ -178,6 +176,8 @@ void TestControls::buttonLooksAsAPushButton()
     Controls::setTextColour(plain, Controls::red);
     for (QWidget *widget : {static_cast<QWidget *>(button), static_cast<QWidget *>(plain)})
         widget->setStyle(&style);
+    beforeShown(&window, button);
+    beforeShown(&window, plain);
     if (preparedHidden)
         button->prepareLooks();
     window.show();
