@@ -19,8 +19,8 @@
 
 #include "letters/palette.h"
 #include "letters/unit1.h"
-#include "shell/fonts.h"
-#include "shell/keyboardgrid.h"
+#include "core/fonts.h"
+#include "core/keyboardgrid.h"
 #include "shell/program.h"
 #include "zones/unit2.h"
 

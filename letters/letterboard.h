@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "shell/keyboardgrid.h"
+#include "core/keyboardgrid.h"
 
 #include <QString>
 

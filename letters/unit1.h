@@ -3,9 +3,9 @@
 
 #pragma once
 
-#include "letterboard.h"
-#include "palette.h"
-#include "shell/formwindow.h"
+#include "letters/letterboard.h"
+#include "letters/palette.h"
+#include "widgets/formwindow.h"
 
 #include <array>
 #include <functional>

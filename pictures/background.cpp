@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "artwork.h"
+#include "pictures/artwork.h"
 
-#include "shell/fonts.h"
+#include "core/fonts.h"
 
 #include <QFont>
 #include <QLinearGradient>

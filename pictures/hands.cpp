@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "artwork.h"
+#include "pictures/artwork.h"
 
 #include <QLineF>
 #include <QPainter>

@@ -8,7 +8,7 @@
 //
 // fills <theme directory>/<size>x<size>/apps/<icon name>.png and .../scalable/apps/<icon name>.svg.
 
-#include "artwork.h"
+#include "pictures/artwork.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "pictures.h"
+#include "pictures/pictures.h"
 
-#include "artwork.h"
+#include "pictures/artwork.h"
 
 #include <QIconEngine>
 #include <QList>

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "zones/shapes.h"
+#include "core/shapes.h"
 
 #include <QIcon>
 #include <QImage>

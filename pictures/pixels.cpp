@@ -9,9 +9,9 @@
 //
 // writes <directory>/shipped.S and the raw files it includes.
 
-#include "artwork.h"
+#include "pictures/artwork.h"
 
-#include "shell/fonts.h"
+#include "core/fonts.h"
 
 #include <QDir>
 #include <QFile>

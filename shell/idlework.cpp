@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "idlework.h"
+#include "shell/idlework.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "fonts.h"
-#include "program.h"
+#include "core/fonts.h"
+#include "shell/program.h"
 
 #include <QApplication>
 

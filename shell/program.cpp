@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "program.h"
+#include "shell/program.h"
 
 #include "letters/unit1.h"
 #include "pictures/pictures.h"
-#include "shell/controls.h"
-#include "shell/taskbar.h"
+#include "widgets/controls.h"
+#include "widgets/taskbar.h"
 #include "zones/unit2.h"
 
 #include <QAccessible>

@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "draglayer.h"
-#include "idlework.h"
+#include "drag/draglayer.h"
+#include "shell/idlework.h"
 
 #include <QIcon>
 #include <QString>

@@ -202,7 +202,7 @@ package)
     [[ $(grep -o '\bfonts-[a-z0-9.+-]*' <<<"$depends" | sort -u) == "$fonts" ]] \
         || fail "the package's fonts are not the install step's ($(echo $fonts)): $depends"
     # The program names the package to install for a face it misses: one of these.
-    for named in $(grep -ho '"fonts-[a-z0-9.+-]*"' "$dir"/shell/*.cpp | tr -d '"' | sort -u); do
+    for named in $(grep -ho '"fonts-[a-z0-9.+-]*"' "$dir"/{core,pictures,widgets,drag,letters,zones,shell}/*.cpp | tr -d '"' | sort -u); do
         grep -qx -- "$named" <<<"$fonts" || fail "the program asks for $named, the package lacks it"
     done
     # X comes first, and a desktop with Wayland alone needs Qt's Wayland plugin.

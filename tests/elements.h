@@ -6,8 +6,8 @@
 #include "keys.h"
 #include "letters/palette.h"
 #include "pointer.h"
-#include "shell/picturebox.h"
-#include "zones/shapes.h"
+#include "widgets/picturebox.h"
+#include "core/shapes.h"
 
 #include <QImage>
 #include <QLabel>

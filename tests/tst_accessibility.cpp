@@ -5,7 +5,7 @@
 #include "letters/unit1.h"
 #include "pointer.h"
 #include "shell/program.h"
-#include "zones/shapes.h"
+#include "core/shapes.h"
 #include "zones/unit2.h"
 
 #include <QAccessible>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
-#include "shell/fonts.h"
+#include "core/fonts.h"
 
 #include <QApplication>
 #include <QProxyStyle>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "pointer.h"
-#include "shell/draglayer.h"
+#include "drag/draglayer.h"
 
 #include <QApplication>
 #include <QLabel>

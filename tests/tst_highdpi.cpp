@@ -3,10 +3,10 @@
 
 #include "elements.h"
 #include "letters/unit1.h"
-#include "shell/keyboardgrid.h"
-#include "shell/picturebox.h"
+#include "core/keyboardgrid.h"
+#include "widgets/picturebox.h"
 #include "shell/program.h"
-#include "zones/shapes.h"
+#include "core/shapes.h"
 #include "zones/unit2.h"
 
 #include <QGuiApplication>

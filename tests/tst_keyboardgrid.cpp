@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "keys.h"
-#include "shell/keyboardgrid.h"
+#include "core/keyboardgrid.h"
 
 #include <QTest>
 

@@ -4,9 +4,9 @@
 #include "elements.h"
 #include "letters/unit1.h"
 #include "pointer.h"
-#include "shell/focusframe.h"
+#include "drag/focusframe.h"
 #include "shell/program.h"
-#include "zones/shapes.h"
+#include "core/shapes.h"
 #include "zones/unit2.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "letters/unit1.h"
-#include "shell/formwindow.h"
+#include "widgets/formwindow.h"
 #include "shell/program.h"
 #include "zones/unit2.h"
 

@@ -3,7 +3,7 @@
 
 #include "letters/unit1.h"
 #include "pictures/pictures.h"
-#include "shell/picturebox.h"
+#include "widgets/picturebox.h"
 #include "shell/program.h"
 #include "zones/unit2.h"
 

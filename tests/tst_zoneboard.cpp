@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "keys.h"
-#include "zones/shapes.h"
+#include "core/shapes.h"
 #include "zones/zoneboard.h"
 
 #include <QImage>

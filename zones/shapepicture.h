@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "shapes.h"
-#include "shell/picturebox.h"
+#include "core/shapes.h"
+#include "widgets/picturebox.h"
 
 #include <optional>
 

@@ -1,15 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "unit2.h"
+#include "zones/unit2.h"
 
 #include "pictures/pictures.h"
-#include "shapepicture.h"
-#include "shell/controls.h"
-#include "shell/draglayer.h"
-#include "shell/fonts.h"
-#include "shell/picturebox.h"
-#include "shell/spoken.h"
+#include "zones/shapepicture.h"
+#include "widgets/controls.h"
+#include "drag/draglayer.h"
+#include "core/fonts.h"
+#include "widgets/picturebox.h"
+#include "core/spoken.h"
 
 #include <QFontMetrics>
 #include <QLabel>

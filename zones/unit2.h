@@ -3,10 +3,10 @@
 
 #pragma once
 
-#include "shapes.h"
-#include "shell/draglayer.h"
-#include "shell/formwindow.h"
-#include "zoneboard.h"
+#include "core/shapes.h"
+#include "drag/draglayer.h"
+#include "widgets/formwindow.h"
+#include "zones/zoneboard.h"
 
 #include <array>
 

@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "shapes.h"
-#include "shell/keyboardgrid.h"
+#include "core/shapes.h"
+#include "core/keyboardgrid.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "fingers.h"
+#include "core/fingers.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "picturebox.h"
+#include "widgets/picturebox.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>

@@ -10,7 +10,7 @@
 #include <QSet>
 #include <QWidget>
 
-#include "focusgroups.h"
+#include "drag/focusgroups.h"
 
 #include <functional>
 #include <vector>

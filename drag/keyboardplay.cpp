@@ -4,10 +4,10 @@
 // The drag layer's keyboard: lifting, moving and dropping with keys, what screen readers are told
 // of it, and the frames that show it.
 
-#include "draglayer.h"
-#include "focusframe.h"
-#include "formwindow.h"
-#include "spoken.h"
+#include "drag/draglayer.h"
+#include "drag/focusframe.h"
+#include "widgets/formwindow.h"
+#include "core/spoken.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "draglayer.h"
+#include "drag/draglayer.h"
 
-#include "focusframe.h"
+#include "drag/focusframe.h"
 
 #include <QApplication>
 #include <QDrag>

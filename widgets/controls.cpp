@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "controls.h"
+#include "widgets/controls.h"
 
-#include "keyboardgrid.h"
+#include "core/keyboardgrid.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

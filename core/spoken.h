@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "shell/keyboardgrid.h"
-#include "zones/fingers.h"
+#include "core/keyboardgrid.h"
+#include "core/fingers.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "taskbar.h"
+#include "widgets/taskbar.h"
 
 #include <QGuiApplication>
 #include <QSet>

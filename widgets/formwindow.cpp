@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "formwindow.h"
+#include "widgets/formwindow.h"
 
-#include "announcer.h"
-#include "taskbar.h"
+#include "widgets/announcer.h"
+#include "widgets/taskbar.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
