@@ -16,6 +16,7 @@
 #include <vector>
 
 class FocusFrame;
+class QAccessibleInterface;
 class QDropEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -61,6 +62,10 @@ public:
     // Filters the events of the whole application from now on.
     explicit DragLayer(QObject *parent = nullptr);
     ~DragLayer() override;
+
+    // The accessible interface Qt's factory gives every element of any layer: a piece a screen
+    // reader can lift and drop (installed with the others by the program).
+    static QAccessibleInterface *accessibleInterface(const QString &className, QObject *object);
 
     void addSource(QWidget *source);
     void addTarget(QWidget *target, DragOverHandler dragOver, DragDropHandler dragDrop);

@@ -57,13 +57,6 @@ public:
     }
 };
 
-QAccessibleInterface *elementInterface(const QString &, QObject *object)
-{
-    if (object->isWidgetType() && layerOf(object))
-        return new ElementInterface(static_cast<QWidget *>(object));
-    return nullptr;
-}
-
 // An element as a screen reader reads it when it takes the focus: "третий ряд, десятая клавиша,
 // пусто".
 QString spokenFocus(const QWidget *element)
@@ -81,6 +74,13 @@ bool isPress(const QKeyEvent *event)
 
 } // namespace
 
+QAccessibleInterface *DragLayer::accessibleInterface(const QString &, QObject *object)
+{
+    if (object->isWidgetType() && layerOf(object))
+        return new ElementInterface(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
 void DragLayer::setSpeech(QWidget *element, Speech speech)
 {
     m_speech.insert(element, std::move(speech));
@@ -93,11 +93,6 @@ void DragLayer::addFocusGroup(const FocusGroups::Rows &rows)
 
 void DragLayer::becomeElement(QWidget *element)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(elementInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
     if (layerOf(element) == this)
         return;
     element->setProperty(layerProperty, QVariant::fromValue<QObject *>(this));

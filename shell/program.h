@@ -4,6 +4,7 @@
 #pragma once
 
 #include "drag/draglayer.h"
+#include "shell/accessibility.h"
 #include "shell/idlework.h"
 
 #include <QIcon>
@@ -38,6 +39,8 @@ private:
     void prepareSecondWindow();
     void prepareButtons();
 
+    // First, so that every widget the program makes has its own accessible interface.
+    AccessibleInterfaces m_accessibleInterfaces;
     DragLayer m_drag;
     std::unique_ptr<TForm1> m_form1;
     QIcon m_windowIcon;

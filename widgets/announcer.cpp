@@ -17,7 +17,9 @@ public:
     using QWidget::QWidget;
 };
 
-QAccessibleInterface *announcerInterface(const QString &className, QObject *object)
+} // namespace
+
+QAccessibleInterface *Announcer::accessibleInterface(const QString &className, QObject *object)
 {
     if (!object->isWidgetType())
         return nullptr;
@@ -29,17 +31,10 @@ QAccessibleInterface *announcerInterface(const QString &className, QObject *obje
     return nullptr;
 }
 
-} // namespace
-
 Announcer::Announcer(QWidget *parent)
     : QWidget(parent)
     , m_note(new Note(this))
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(announcerInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
     // Shown, so that its note can be, but a single transparent pixel in the corner: the pupil sees
     // the same things happen on the board.
     setObjectName(QStringLiteral("announcer"));

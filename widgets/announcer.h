@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QAccessibleInterface;
+
 // Tells screen readers what just happened in a window: a piece lifted, dropped or put back, the
 // verdict of a check. It draws nothing; to a screen reader it is a status line of the window with
 // a notification in it.
@@ -22,6 +24,9 @@ class Announcer : public QWidget
 
 public:
     explicit Announcer(QWidget *parent);
+
+    // The accessible interface Qt's factory gives the status line and its note (installed with the others by the program).
+    static QAccessibleInterface *accessibleInterface(const QString &className, QObject *object);
 
     void announce(const QString &text);
 

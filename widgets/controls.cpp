@@ -159,23 +159,18 @@ public:
     QStringList actionNames() const override { return {}; }
 };
 
-QAccessibleInterface *keyCapInterface(const QString &className, QObject *object)
+} // namespace
+
+QAccessibleInterface *KeyCap::accessibleInterface(const QString &className, QObject *object)
 {
     if (className == u"KeyCap" && object->isWidgetType())
         return new KeyCapInterface(static_cast<QWidget *>(object));
     return nullptr;
 }
 
-} // namespace
-
 KeyCap::KeyCap(QWidget *parent)
     : Button(parent)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(keyCapInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
     setFocusPolicy(Qt::NoFocus);
 }
 

@@ -17,6 +17,8 @@
 
 #include <utility>
 
+class QAccessibleInterface;
+
 class QWidget;
 
 // A see-through label whose text is clipped by the label's edges only, not by its line box: the
@@ -113,6 +115,9 @@ class KeyCap : public Button
 
 public:
     explicit KeyCap(QWidget *parent = nullptr);
+
+    // The accessible interface Qt's factory gives a key cap (installed with the others by the program).
+    static QAccessibleInterface *accessibleInterface(const QString &className, QObject *object);
 
 protected:
     // A cap is seldom pointed at and never pressed for anything: its looks at rest are the ones it

@@ -28,29 +28,20 @@ constexpr QMargins designedFrame(4, 23, 4, 4);
 
 } // namespace
 
-namespace {
-
 // A scroll area is a blank stretch to screen readers; each of the program's windows is a frame,
 // whose description (each window's instruction) they read when it comes up.
-QAccessibleInterface *windowInterface(const QString &className, QObject *object)
+QAccessibleInterface *FormWindow::accessibleInterface(const QString &className, QObject *object)
 {
     if (className == u"FormWindow" && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     return nullptr;
 }
 
-} // namespace
-
 FormWindow::FormWindow(QWidget *parent)
     : QScrollArea(parent)
     , m_client(new QWidget)
     , m_announcer(new Announcer(this))
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(windowInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFrameShape(QFrame::NoFrame);

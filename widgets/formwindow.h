@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QScrollArea>
 
+class QAccessibleInterface;
+
 class Announcer;
 
 // A top-level window of the program: a title bar with the system menu, minimise and close but no
@@ -22,6 +24,9 @@ class FormWindow : public QScrollArea
 public:
     // parent: the window this one belongs to (it then has no task-bar entry of its own).
     explicit FormWindow(QWidget *parent = nullptr);
+
+    // The accessible interface Qt's factory gives a window (installed with the others by the program).
+    static QAccessibleInterface *accessibleInterface(const QString &className, QObject *object);
 
     // The surface the elements are placed on, in client coordinates.
     QWidget *client() const { return m_client; }

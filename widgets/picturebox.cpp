@@ -69,23 +69,18 @@ public:
     }
 };
 
-QAccessibleInterface *pictureInterface(const QString &className, QObject *object)
+} // namespace
+
+QAccessibleInterface *PictureBox::accessibleInterface(const QString &className, QObject *object)
 {
     if (className == u"PictureBox" && object->isWidgetType())
         return new PictureInterface(static_cast<QWidget *>(object));
     return nullptr;
 }
 
-} // namespace
-
 PictureBox::PictureBox(QWidget *parent)
     : QWidget(parent)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(pictureInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
 }
 
 void PictureBox::setSource(Source source)

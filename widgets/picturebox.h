@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QAccessibleInterface;
+
 // A picture on a window: drawn at its own size from the top-left corner, or scaled to the box
 // (stretch). A see-through picture lets whatever lies beneath show wherever it has the colour of
 // its bottom-left pixel.
@@ -20,6 +22,9 @@ class PictureBox : public QWidget
     Q_OBJECT
 
 public:
+    // The accessible interface Qt's factory gives a picture box (installed with the others by the program).
+    static QAccessibleInterface *accessibleInterface(const QString &className, QObject *object);
+
     // Renders the picture for a device pixel ratio: an image with that ratio set, at least as many
     // pixels as its size in logical pixels times the ratio. Called once when set and once for each
     // change of the box's ratio; a source whose pictures are costly keeps them for each ratio.
