@@ -3,8 +3,6 @@
 
 #include "drag/draglayer.h"
 
-#include "drag/focusframe.h"
-
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
@@ -53,35 +51,29 @@ QPoint inWindowAsPlaced(QWidget *window, QPoint globalPos)
 
 DragLayer::DragLayer(QObject *parent)
     : QObject(parent)
+    , m_keyboard(m_pieces, m_narration)
     , m_acrossByDragAndDrop(QGuiApplication::platformName().startsWith(u"wayland"))
 {
     qApp->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        m_groups.focused(now);
-        updateFrames();
-    });
+    connect(&m_keyboard, &KeyboardPlay::finished, this, &DragLayer::dragFinished);
 }
 
 DragLayer::~DragLayer()
 {
     cancel();
-    // A frame not yet shown on a window has no parent to delete it.
-    for (FocusFrame *frame : {m_focusFrame.data(), m_liftFrame.data()})
-        if (frame && !frame->parent())
-            delete frame;
 }
 
 void DragLayer::addSource(QWidget *source)
 {
-    m_sources.insert(source);
-    becomeElement(source);
+    m_pieces.addSource(source);
+    m_keyboard.becomeElement(source);
     connect(source, &QObject::destroyed, this, &DragLayer::forget, Qt::UniqueConnection);
 }
 
 void DragLayer::addTarget(QWidget *target, DragOverHandler dragOver, DragDropHandler dragDrop)
 {
-    m_targets.insert(target, {std::move(dragOver), std::move(dragDrop)});
-    becomeElement(target);
+    m_pieces.addTarget(target, std::move(dragOver), std::move(dragDrop));
+    m_keyboard.becomeElement(target);
     connect(target, &QObject::destroyed, this, &DragLayer::forget, Qt::UniqueConnection);
     // The windowing system's drag and drop offers a drag only to windows that take drops.
     target->window()->setAcceptDrops(true);
@@ -126,7 +118,7 @@ bool DragLayer::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    noteInput(event);
+    m_keyboard.noteInput(event);
 
     switch (type) {
     case QEvent::MouseButtonPress:
@@ -165,7 +157,7 @@ bool DragLayer::mouseEvent(QWidget *watched, QMouseEvent *event)
     case QEvent::MouseButtonDblClick:
         if (isDragging())
             return true; // the right button's press is half of a drop; nothing else starts
-        if (event->button() != Qt::LeftButton || !m_sources.contains(watched))
+        if (event->button() != Qt::LeftButton || !m_pieces.isSource(watched))
             return false;
         begin(watched, event);
         return true;
@@ -192,7 +184,7 @@ bool DragLayer::mouseEvent(QWidget *watched, QMouseEvent *event)
 bool DragLayer::keyEvent(QKeyEvent *event)
 {
     if (!isDragging())
-        return keyPlay(event);
+        return m_keyboard.keyEvent(event);
     if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Escape)
         cancel();
     // While the mouse holds a drag the keyboard does nothing else; but a key pressed before it is
@@ -208,10 +200,7 @@ void DragLayer::windowEvent(QObject *watched, QEvent *event)
             || (watched == m_source->window()
                 && (event->type() == QEvent::Hide || m_source->window()->isMinimized()))))
         cancel();
-    // Nor a lift by the keyboard.
-    if (m_lifted && watched == m_lifted->window()
-        && (event->type() == QEvent::Hide || m_lifted->window()->isMinimized()))
-        putDown();
+    m_keyboard.windowEvent(watched, event);
 }
 
 bool DragLayer::dropEvent(QWidget *watched, QDropEvent *event)
@@ -347,12 +336,7 @@ bool DragLayer::onlyIn(QWidget *window, QPoint pos, QPoint globalPos) const
 
 void DragLayer::judge(QWidget *candidate)
 {
-    bool accepted = false;
-    if (candidate) {
-        const auto target = m_targets.constFind(candidate);
-        if (target != m_targets.cend() && target->dragOver)
-            accepted = target->dragOver(m_source);
-    }
+    const bool accepted = candidate && m_pieces.accepts(candidate, m_source);
     if (accepted != m_accepted)
         QGuiApplication::changeOverrideCursor(cursorFor(accepted));
     m_candidate = candidate;
@@ -387,17 +371,14 @@ void DragLayer::drop()
     const bool dropped = m_accepted;
     // The drag is over before the drop runs, so whatever the drop does meets no drag.
     reset();
-    if (dropped) {
-        const DragDropHandler dragDrop = m_targets.value(target.data()).dragDrop;
-        if (dragDrop && target && source)
-            dragDrop(source);
-    }
+    if (dropped && target)
+        m_pieces.drop(source, target);
     Q_EMIT dragFinished(source, dropped ? target.data() : nullptr, dropped);
 }
 
 void DragLayer::cancel()
 {
-    putDown();
+    m_keyboard.putDown();
     if (!isDragging())
         return;
     const QPointer<QWidget> source = m_source;
@@ -416,11 +397,9 @@ void DragLayer::reset()
 
 void DragLayer::forget(QObject *widget)
 {
-    m_sources.remove(widget);
-    m_targets.remove(widget);
-    m_speech.remove(widget);
-    if (m_lifted.isNull() || widget == m_lifted.data())
-        putDown();
+    m_pieces.forget(widget);
+    m_narration.forget(widget);
+    m_keyboard.forget(widget);
     if (isDragging() && (m_source.isNull() || widget == m_source.data()))
         cancel();
 }

@@ -3,20 +3,17 @@
 
 #pragma once
 
-#include <QHash>
+#include "drag/keyboardplay.h"
+#include "drag/narration.h"
+#include "drag/pieces.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
 
-#include "drag/focusgroups.h"
-
-#include <functional>
 #include <vector>
 
-class FocusFrame;
-class QAccessibleInterface;
 class QDropEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -42,55 +39,42 @@ class QMouseEvent;
 // already know which of its keys the target stands for, so a handler is told only what is dragged
 // and reads what that source carries from the source itself.
 //
-// The keyboard does every drag the mouse does. The elements of each window are put in focus groups
-// (FocusGroups): Tab and the arrow keys move the focus (a held arrow key goes on), Space or Enter
-// lifts the focused source (once, however long the key is held), the keys then take the focus to
-// a target in either window (F6 goes to the program's other window), and Space or Enter drops the
-// piece there through the target's own handlers, exactly as the mouse drops it; a target that
-// refuses it changes nothing. Esc, or the program losing the keyboard, puts the piece down with no
-// effect. Every step is told to screen readers through the window's announcer, and a frame shows
-// the focused element and the lifted one from the first key pressed until the mouse is used again.
+// The keyboard does every drag the mouse does (KeyboardPlay), through the same handlers (Pieces),
+// and screen readers are told each of its steps (Narration). The layer itself is the pointer's
+// drag; it says nothing.
 class DragLayer : public QObject
 {
     Q_OBJECT
 
 public:
-    // A target's handlers, given the dragged source: whether the target accepts it, and the drop.
-    using DragOverHandler = std::function<bool(QWidget *source)>;
-    using DragDropHandler = std::function<void(QWidget *source)>;
+    using DragOverHandler = Pieces::DragOverHandler;
+    using DragDropHandler = Pieces::DragDropHandler;
+    using Speech = Narration::Speech;
 
     // Filters the events of the whole application from now on.
     explicit DragLayer(QObject *parent = nullptr);
     ~DragLayer() override;
 
-    // The accessible interface Qt's factory gives every element of any layer: a piece a screen
-    // reader can lift and drop (installed with the others by the program).
-    static QAccessibleInterface *accessibleInterface(const QString &className, QObject *object);
-
     void addSource(QWidget *source);
     void addTarget(QWidget *target, DragOverHandler dragOver, DragDropHandler dragDrop);
 
     // What screen readers are told when the keyboard lifts an element or drops something on it.
-    struct Speech
+    void setSpeech(QWidget *element, Speech speech)
     {
-        std::function<QString()> lifted; // a source lifted: "буква Ж взята"
-        std::function<QString()> carried; // what a source carries: "буква Ж"
-        std::function<QString()> place; // a target, as a drop on it is told: "на <place>"
-    };
-    void setSpeech(QWidget *element, Speech speech);
+        m_narration.setSpeech(element, std::move(speech));
+    }
 
     // A window's group of elements for the keyboard, in rows in reading order; a window's groups
     // are walked in the order they are added, before its buttons.
-    void addFocusGroup(const FocusGroups::Rows &rows);
+    void addFocusGroup(const FocusGroups::Rows &rows) { m_keyboard.addFocusGroup(rows); }
 
     // The source the keyboard has lifted, or nullptr.
-    QWidget *lifted() const { return m_lifted; }
-    // What Space or Enter does on element: lifts it when nothing is lifted, else drops the
-    // lifted piece on it (or puts it down, if element refuses it).
-    void press(QWidget *element);
+    QWidget *lifted() const { return m_keyboard.lifted(); }
+    // What Space or Enter does on element (see KeyboardPlay::press).
+    void press(QWidget *element) { m_keyboard.press(element); }
     // Whether the keyboard frames are shown: from the first key pressed to the next use of the
     // mouse.
-    bool isKeyboardShown() const { return m_keyboardShown; }
+    bool isKeyboardShown() const { return m_keyboard.isShown(); }
 
     bool isDragging() const { return m_dragging; }
     QWidget *source() const { return m_source; }
@@ -102,7 +86,7 @@ public:
     // so that only the program's own windows take it.
     static constexpr QLatin1StringView mimeType {"application/x-klaviatura-drag"};
 
-    // Ends the drag, if there is one, with no effect.
+    // Ends the drag or the keyboard's lift, if there is one, with no effect.
     void cancel();
 
 Q_SIGNALS:
@@ -113,16 +97,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Target
-    {
-        DragOverHandler dragOver;
-        DragDropHandler dragDrop;
-    };
-
     bool mouseEvent(QWidget *watched, QMouseEvent *event);
-    // The keyboard's play, when no mouse drag is under way.
-    bool keyPlay(QKeyEvent *event);
-    void noteInput(const QEvent *event);
     bool keyEvent(QKeyEvent *event);
     void windowEvent(QObject *watched, QEvent *event);
     bool dropEvent(QWidget *watched, QDropEvent *event);
@@ -148,17 +123,6 @@ private:
     void reset();
     void forget(QObject *widget);
 
-    void becomeElement(QWidget *element);
-    void lift(QWidget *source);
-    void dropOn(QWidget *target);
-    // Ends the keyboard's lift with no effect; says why, when it is the pupil's doing.
-    void putDown(const QString &spoken = {});
-    void focusElement(QWidget *element);
-    bool switchWindow();
-    void showKeyboard(bool shown);
-    void updateFrames();
-    void announce(const QWidget *where, const QString &text) const;
-
     // The widgets a point of a window may fall on, in window coordinates, each cut to the widgets
     // it lies in, in the order QWidget::childAt looks at them: a child's own children before it,
     // the children above before those below. A move, a resize, a show or hide, a restacking or a
@@ -173,8 +137,9 @@ private:
     bool m_mapStale = true;
     bool m_masked = false; // a widget of the window has a mask; then QWidget::childAt answers
 
-    QSet<QObject *> m_sources;
-    QHash<QObject *, Target> m_targets;
+    Pieces m_pieces;
+    Narration m_narration;
+    KeyboardPlay m_keyboard;
 
     // A Wayland compositor, which keeps where windows are to itself.
     const bool m_acrossByDragAndDrop;
@@ -183,12 +148,4 @@ private:
     QPointer<QWidget> m_source;
     QPointer<QWidget> m_candidate;
     bool m_accepted = false;
-
-    FocusGroups m_groups;
-    QHash<QObject *, Speech> m_speech;
-    QPointer<QWidget> m_lifted;
-    bool m_keyboardShown = false;
-    QPoint m_lastMouse;
-    QPointer<FocusFrame> m_focusFrame;
-    QPointer<FocusFrame> m_liftFrame;
 };

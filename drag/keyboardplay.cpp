@@ -1,13 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The drag layer's keyboard: lifting, moving and dropping with keys, what screen readers are told
-// of it, and the frames that show it.
+#include "drag/keyboardplay.h"
 
-#include "drag/draglayer.h"
 #include "drag/focusframe.h"
+#include "drag/narration.h"
+#include "drag/pieces.h"
 #include "widgets/formwindow.h"
-#include "core/spoken.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -16,16 +15,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
-// The layer an element belongs to, kept on the element so that its accessible interface finds it.
-constexpr char layerProperty[] = "klaviatura_dragLayer";
+// The play an element belongs to, kept on the element so that its accessible interface finds it.
+constexpr char playProperty[] = "klaviatura_keyboardPlay";
 
-DragLayer *layerOf(const QObject *element)
+KeyboardPlay *playOf(const QObject *element)
 {
-    return qobject_cast<DragLayer *>(element->property(layerProperty).value<QObject *>());
+    return qobject_cast<KeyboardPlay *>(element->property(playProperty).value<QObject *>());
 }
 
 // A source or target to screen readers: a button, focusable by the keyboard's play, whose press
@@ -42,29 +39,20 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         state.focusable = true;
         state.focused = widget()->hasFocus();
-        const DragLayer *layer = layerOf(widget());
-        state.pressed = layer && layer->lifted() == widget();
+        const KeyboardPlay *play = playOf(widget());
+        state.pressed = play && play->lifted() == widget();
         return state;
     }
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString &actionName) override
     {
-        DragLayer *layer = layerOf(widget());
-        if (actionName != pressAction() || !layer)
+        KeyboardPlay *play = playOf(widget());
+        if (actionName != pressAction() || !play)
             return;
         widget()->setFocus(Qt::OtherFocusReason);
-        layer->press(widget());
+        play->press(widget());
     }
 };
-
-// An element as a screen reader reads it when it takes the focus: "третий ряд, десятая клавиша,
-// пусто".
-QString spokenFocus(const QWidget *element)
-{
-    const QString description = element->accessibleDescription();
-    return description.isEmpty() ? element->accessibleName()
-                                 : element->accessibleName() + u", "_s + description;
-}
 
 bool isPress(const QKeyEvent *event)
 {
@@ -74,28 +62,42 @@ bool isPress(const QKeyEvent *event)
 
 } // namespace
 
-QAccessibleInterface *DragLayer::accessibleInterface(const QString &, QObject *object)
+KeyboardPlay::KeyboardPlay(const Pieces &pieces, const Narration &narration, QObject *parent)
+    : QObject(parent)
+    , m_pieces(pieces)
+    , m_narration(narration)
 {
-    if (object->isWidgetType() && layerOf(object))
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        m_groups.focused(now);
+        updateFrames();
+    });
+}
+
+KeyboardPlay::~KeyboardPlay()
+{
+    // A frame not yet shown on a window has no parent to delete it.
+    for (FocusFrame *frame : {m_focusFrame.data(), m_liftFrame.data()})
+        if (frame && !frame->parent())
+            delete frame;
+}
+
+QAccessibleInterface *KeyboardPlay::accessibleInterface(const QString &, QObject *object)
+{
+    if (object->isWidgetType() && playOf(object))
         return new ElementInterface(static_cast<QWidget *>(object));
     return nullptr;
 }
 
-void DragLayer::setSpeech(QWidget *element, Speech speech)
-{
-    m_speech.insert(element, std::move(speech));
-}
-
-void DragLayer::addFocusGroup(const FocusGroups::Rows &rows)
+void KeyboardPlay::addFocusGroup(const FocusGroups::Rows &rows)
 {
     m_groups.add(rows);
 }
 
-void DragLayer::becomeElement(QWidget *element)
+void KeyboardPlay::becomeElement(QWidget *element)
 {
-    if (layerOf(element) == this)
+    if (playOf(element) == this)
         return;
-    element->setProperty(layerProperty, QVariant::fromValue<QObject *>(this));
+    element->setProperty(playProperty, QVariant::fromValue<QObject *>(this));
     // Setting a name or description already made the element's accessible interface, as what it
     // was before it became an element; the next to ask gets the element's.
     if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(element);
@@ -103,23 +105,29 @@ void DragLayer::becomeElement(QWidget *element)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
-void DragLayer::noteInput(const QEvent *event)
+void KeyboardPlay::forget(QObject *element)
+{
+    if (m_lifted.isNull() || element == m_lifted.data())
+        putDown();
+}
+
+void KeyboardPlay::noteInput(const QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
-        showKeyboard(true);
+        show(true);
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         // The mouse takes over from the keyboard: what the keyboard held is put down.
-        putDown(Spoken::cancelled);
-        showKeyboard(false);
+        putDown(Telling::AsCancelled);
+        show(false);
         break;
     case QEvent::MouseMove: {
         // Qt makes moves of its own when windows change under a pointer that stands still.
         const QPoint at = static_cast<const QMouseEvent *>(event)->globalPosition().toPoint();
         if (at != m_lastMouse)
-            showKeyboard(false);
+            show(false);
         m_lastMouse = at;
         break;
     }
@@ -128,7 +136,7 @@ void DragLayer::noteInput(const QEvent *event)
     }
 }
 
-bool DragLayer::keyPlay(QKeyEvent *event)
+bool KeyboardPlay::keyEvent(QKeyEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
@@ -140,7 +148,7 @@ bool DragLayer::keyPlay(QKeyEvent *event)
     if (key == Qt::Key_F6 && modifiers == Qt::NoModifier)
         return switchWindow();
     if (key == Qt::Key_Escape && m_lifted) {
-        putDown(Spoken::cancelled);
+        putDown(Telling::AsCancelled);
         return true;
     }
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && window
@@ -151,10 +159,8 @@ bool DragLayer::keyPlay(QKeyEvent *event)
         if (!next)
             return false;
         focusElement(next);
-        // Orca 43 takes the focus that a key gives while it still reads the window itself for
-        // its own, and then stays silent on it: the first element the window focuses is told.
         if (!focus)
-            announce(next, spokenFocus(next));
+            m_narration.firstFocus(next);
         return true;
     }
     if (!m_groups.contains(focus) || modifiers != Qt::NoModifier)
@@ -173,69 +179,68 @@ bool DragLayer::keyPlay(QKeyEvent *event)
     return false;
 }
 
-void DragLayer::press(QWidget *element)
+void KeyboardPlay::windowEvent(const QObject *watched, const QEvent *event)
+{
+    // A lift cannot go on once the lifted piece's window is gone from the screen.
+    if (m_lifted && watched == m_lifted->window()
+        && (event->type() == QEvent::Hide || m_lifted->window()->isMinimized()))
+        putDown();
+}
+
+void KeyboardPlay::press(QWidget *element)
 {
     if (m_lifted)
         dropOn(element);
-    else if (m_sources.contains(element))
+    else if (m_pieces.isSource(element))
         lift(element);
     else if (auto *button = qobject_cast<QAbstractButton *>(element))
         button->click(); // a button that Qt's own Tab does not reach, such as a check button
 }
 
-void DragLayer::lift(QWidget *source)
+void KeyboardPlay::lift(QWidget *source)
 {
     m_lifted = source;
-    const Speech speech = m_speech.value(source);
-    announce(source, speech.lifted ? speech.lifted() : QString());
+    m_narration.lifted(source);
     updateFrames();
 }
 
-void DragLayer::dropOn(QWidget *target)
+void KeyboardPlay::dropOn(QWidget *target)
 {
     const QPointer<QWidget> source = m_lifted;
     m_lifted = nullptr;
     updateFrames();
-    const auto handlers = m_targets.constFind(target);
-    const bool accepted = source && handlers != m_targets.cend() && handlers->dragOver
-        && handlers->dragOver(source);
-    if (!accepted) {
-        announce(target, Spoken::refused);
-        Q_EMIT dragFinished(source, nullptr, false);
+    if (!m_pieces.accepts(target, source)) {
+        m_narration.refused(target);
+        Q_EMIT finished(source, nullptr, false);
         return;
     }
-    // Said as it was before the drop: a slot dropped on itself holds the same after it.
-    const Speech carried = m_speech.value(source);
-    const Speech place = m_speech.value(target);
-    const QString spoken = Spoken::droppedOn(
-        carried.carried ? carried.carried() : QString(), place.place ? place.place() : QString());
+    const QString drop = m_narration.dropOf(source, target);
     const QPointer<QWidget> guarded = target;
-    if (handlers->dragDrop)
-        handlers->dragDrop(source);
-    announce(guarded, spoken);
-    Q_EMIT dragFinished(source, guarded, true);
+    m_pieces.drop(source, target);
+    m_narration.dropped(guarded, drop);
+    Q_EMIT finished(source, guarded, true);
 }
 
-void DragLayer::putDown(const QString &spoken)
+void KeyboardPlay::putDown(Telling telling)
 {
     if (!m_lifted)
         return;
     const QPointer<QWidget> source = m_lifted;
     m_lifted = nullptr;
     updateFrames();
-    if (!spoken.isEmpty())
-        announce(QApplication::focusWidget() ? QApplication::focusWidget() : source.data(), spoken);
-    Q_EMIT dragFinished(source, nullptr, false);
+    if (telling == Telling::AsCancelled)
+        m_narration.cancelled(QApplication::focusWidget() ? QApplication::focusWidget() : source.data());
+    Q_EMIT finished(source, nullptr, false);
 }
 
-void DragLayer::focusElement(QWidget *element)
+void KeyboardPlay::focusElement(QWidget *element)
 {
     if (auto *form = qobject_cast<FormWindow *>(element->window()))
         form->ensureWidgetVisible(element, FocusFrame::margin, FocusFrame::margin);
     element->setFocus(Qt::TabFocusReason);
 }
 
-bool DragLayer::switchWindow()
+bool KeyboardPlay::switchWindow()
 {
     QWidget *active = QApplication::activeWindow();
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
@@ -249,19 +254,19 @@ bool DragLayer::switchWindow()
     return false;
 }
 
-void DragLayer::showKeyboard(bool shown)
+void KeyboardPlay::show(bool shown)
 {
-    if (shown == m_keyboardShown)
+    if (shown == m_shown)
         return;
-    m_keyboardShown = shown;
+    m_shown = shown;
     updateFrames();
 }
 
-void DragLayer::updateFrames()
+void KeyboardPlay::updateFrames()
 {
     QWidget *focus = QApplication::focusWidget();
-    QWidget *focused = m_keyboardShown && m_groups.contains(focus) ? focus : nullptr;
-    QWidget *lifted = m_keyboardShown ? m_lifted.data() : nullptr;
+    QWidget *focused = m_shown && m_groups.contains(focus) ? focus : nullptr;
+    QWidget *lifted = m_shown ? m_lifted.data() : nullptr;
     if (focused && !m_focusFrame)
         m_focusFrame = new FocusFrame(FocusFrame::Kind::Focus);
     if (lifted && !m_liftFrame)
@@ -271,12 +276,4 @@ void DragLayer::updateFrames()
     // The focus frame lies over the lifted one where both frame the same element.
     if (m_focusFrame)
         m_focusFrame->frame(focused);
-}
-
-void DragLayer::announce(const QWidget *where, const QString &text) const
-{
-    if (!where || text.isEmpty())
-        return;
-    if (auto *form = qobject_cast<FormWindow *>(where->window()))
-        form->announce(text);
 }

@@ -3,7 +3,7 @@
 
 #include "shell/accessibility.h"
 
-#include "drag/draglayer.h"
+#include "drag/keyboardplay.h"
 #include "widgets/announcer.h"
 #include "widgets/controls.h"
 #include "widgets/formwindow.h"
@@ -30,5 +30,5 @@ AccessibleInterfaces::AccessibleInterfaces()
     QAccessible::installFactory(&KeyCap::accessibleInterface);
     // Last, so asked first: a key cap, picture or label that is an element of a drag layer is
     // read as a piece the pupil lifts and drops, whatever else it is.
-    QAccessible::installFactory(&DragLayer::accessibleInterface);
+    QAccessible::installFactory(&KeyboardPlay::accessibleInterface);
 }

@@ -1,0 +1,83 @@
+// SPDX-FileCopyrightText: 2026 The Klaviatura authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "drag/focusgroups.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+class FocusFrame;
+class Narration;
+class Pieces;
+class QAccessibleInterface;
+class QKeyEvent;
+
+// The keyboard's way to do every drag the mouse does. The elements of each window are put in focus
+// groups (FocusGroups): Tab and the arrow keys move the focus (a held arrow key goes on), Space or
+// Enter lifts the focused source (once, however long the key is held), the keys then take the
+// focus to a target in either window (F6 goes to the program's other window), and Space or Enter
+// drops the piece there through the target's own handlers, exactly as the mouse drops it; a target
+// that refuses it changes nothing. Esc puts the piece down with no effect. A frame shows the
+// focused element and the lifted one from the first key pressed until the mouse is used again, and
+// every step is told through the narration.
+//
+// To screen readers every element is a button, focusable by this play, whose press does what
+// Space does on it; the lifted one is pressed.
+class KeyboardPlay : public QObject
+{
+    Q_OBJECT
+
+public:
+    KeyboardPlay(const Pieces &pieces, const Narration &narration, QObject *parent = nullptr);
+    ~KeyboardPlay() override;
+
+    // The accessible interface Qt's factory gives every element of any drag layer.
+    static QAccessibleInterface *accessibleInterface(const QString &className, QObject *object);
+
+    // Makes a source or target an element of the play, to the keyboard and to screen readers.
+    void becomeElement(QWidget *element);
+    void addFocusGroup(const FocusGroups::Rows &rows);
+    void forget(QObject *element);
+
+    QWidget *lifted() const { return m_lifted; }
+    bool isShown() const { return m_shown; }
+
+    // What Space or Enter does on element: lifts it when nothing is lifted, else drops the
+    // lifted piece on it (or puts it down, if element refuses it).
+    void press(QWidget *element);
+    // How it is told that a lift ends with no effect.
+    enum class Telling { Silently, AsCancelled };
+    void putDown(Telling telling = Telling::Silently);
+
+    // Every event the drag layer sees, to learn which of the mouse and the keyboard is in use.
+    void noteInput(const QEvent *event);
+    // A key pressed while the mouse holds no drag; whether the play took it.
+    bool keyEvent(QKeyEvent *event);
+    // A window hidden or minimised.
+    void windowEvent(const QObject *watched, const QEvent *event);
+
+Q_SIGNALS:
+    // target is the widget that took the drop; nullptr when the lift ended with no effect.
+    void finished(QWidget *source, QWidget *target, bool dropped);
+
+private:
+    void lift(QWidget *source);
+    void dropOn(QWidget *target);
+    void focusElement(QWidget *element);
+    bool switchWindow();
+    void show(bool shown);
+    void updateFrames();
+
+    const Pieces &m_pieces;
+    const Narration &m_narration;
+    FocusGroups m_groups;
+    QPointer<QWidget> m_lifted;
+    bool m_shown = false;
+    QPoint m_lastMouse;
+    QPointer<FocusFrame> m_focusFrame;
+    QPointer<FocusFrame> m_liftFrame;
+};

@@ -1,0 +1,66 @@
+// SPDX-FileCopyrightText: 2026 The Klaviatura authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "drag/narration.h"
+
+#include "core/spoken.h"
+#include "widgets/formwindow.h"
+
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+void Narration::setSpeech(const QWidget *element, Speech speech)
+{
+    m_speech.insert(element, std::move(speech));
+}
+
+void Narration::forget(const QObject *element)
+{
+    m_speech.remove(element);
+}
+
+void Narration::lifted(const QWidget *source) const
+{
+    const Speech speech = m_speech.value(source);
+    announce(source, speech.lifted ? speech.lifted() : QString());
+}
+
+QString Narration::dropOf(const QWidget *source, const QWidget *target) const
+{
+    const Speech carried = m_speech.value(source);
+    const Speech place = m_speech.value(target);
+    return Spoken::droppedOn(
+        carried.carried ? carried.carried() : QString(), place.place ? place.place() : QString());
+}
+
+void Narration::dropped(const QWidget *target, const QString &drop) const
+{
+    announce(target, drop);
+}
+
+void Narration::refused(const QWidget *target) const
+{
+    announce(target, Spoken::refused);
+}
+
+void Narration::cancelled(const QWidget *where) const
+{
+    announce(where, Spoken::cancelled);
+}
+
+void Narration::firstFocus(const QWidget *element) const
+{
+    const QString description = element->accessibleDescription();
+    announce(element,
+        description.isEmpty() ? element->accessibleName()
+                              : element->accessibleName() + u", "_s + description);
+}
+
+void Narration::announce(const QWidget *where, const QString &text)
+{
+    if (!where || text.isEmpty())
+        return;
+    if (auto *form = qobject_cast<FormWindow *>(where->window()))
+        form->announce(text);
+}

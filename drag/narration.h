@@ -1,0 +1,46 @@
+// SPDX-FileCopyrightText: 2026 The Klaviatura authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// What screen readers are told of the keyboard's play, in the words of the spoken texts: each step
+// is announced through the announcer of the window it happens in. A window tells how each of its
+// elements is to be spoken of; the play says only what happened.
+class Narration
+{
+public:
+    // How an element is spoken of when the keyboard lifts it or drops something on it.
+    struct Speech
+    {
+        std::function<QString()> lifted; // a source lifted: "буква Ж взята"
+        std::function<QString()> carried; // what a source carries: "буква Ж"
+        std::function<QString()> place; // a target, as a drop on it is told: "на <place>"
+    };
+    void setSpeech(const QWidget *element, Speech speech);
+    void forget(const QObject *element);
+
+    void lifted(const QWidget *source) const;
+    // What a drop of source on target is told as, in the words of before the drop (a slot dropped
+    // on itself holds the same after it); told by dropped() once the drop is done.
+    QString dropOf(const QWidget *source, const QWidget *target) const;
+    void dropped(const QWidget *target, const QString &drop) const;
+    void refused(const QWidget *target) const;
+    void cancelled(const QWidget *where) const;
+    // The first element a window's keyboard focuses: "третий ряд, десятая клавиша, пусто". Orca 43
+    // takes the focus that a key gives while it still reads the window itself for its own, and then
+    // stays silent on it.
+    void firstFocus(const QWidget *element) const;
+
+private:
+    static void announce(const QWidget *where, const QString &text);
+
+    QHash<const QObject *, Speech> m_speech;
+};
