@@ -228,8 +228,10 @@ void KeyboardPlay::putDown(Telling telling)
     const QPointer<QWidget> source = m_lifted;
     m_lifted = nullptr;
     updateFrames();
-    if (telling == Telling::AsCancelled)
-        m_narration.cancelled(QApplication::focusWidget() ? QApplication::focusWidget() : source.data());
+    if (telling == Telling::AsCancelled) {
+        QWidget *focus = QApplication::focusWidget();
+        m_narration.cancelled(focus ? focus : source.data());
+    }
     Q_EMIT finished(source, nullptr, false);
 }
 
