@@ -61,6 +61,7 @@ DragLayer::DragLayer(QObject *parent)
 DragLayer::~DragLayer()
 {
     cancel();
+    m_keyboard.putDown(KeyboardPlay::Telling::Silently);
 }
 
 void DragLayer::addSource(QWidget *source)
@@ -88,8 +89,8 @@ bool DragLayer::eventFilter(QObject *watched, QEvent *event)
         cancel();
         return false;
     }
-    // Another program took the mouse and the keyboard; while the windowing system's drag and drop
-    // holds the drag, it is the one that has them.
+    // Another program took the mouse; while the windowing system's drag and drop holds the drag,
+    // it is the one that has it. A piece the keyboard lifted stays lifted for the pupil's return.
     if (!m_carried && (type == QEvent::ApplicationDeactivate
         || (type == QEvent::ApplicationStateChange
             && QGuiApplication::applicationState() != Qt::ApplicationActive))) {
@@ -378,7 +379,6 @@ void DragLayer::drop()
 
 void DragLayer::cancel()
 {
-    m_keyboard.putDown();
     if (!isDragging())
         return;
     const QPointer<QWidget> source = m_source;

@@ -86,9 +86,6 @@ public:
     // so that only the program's own windows take it.
     static constexpr QLatin1StringView mimeType {"application/x-klaviatura-drag"};
 
-    // Ends the drag or the keyboard's lift, if there is one, with no effect.
-    void cancel();
-
 Q_SIGNALS:
     // target is the widget that took the drop; nullptr when the drag ended with no effect.
     void dragFinished(QWidget *source, QWidget *target, bool dropped);
@@ -120,6 +117,8 @@ private:
     void drop();
     // Goes on with the drag through the windowing system's drag and drop until it ends there.
     void carryAcross();
+    // Ends the drag, if there is one, with no effect.
+    void cancel();
     void reset();
     void forget(QObject *widget);
 

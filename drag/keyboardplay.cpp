@@ -107,8 +107,9 @@ void KeyboardPlay::becomeElement(QWidget *element)
 
 void KeyboardPlay::forget(QObject *element)
 {
+    // Elements go with their windows, as the program ends.
     if (m_lifted.isNull() || element == m_lifted.data())
-        putDown();
+        putDown(Telling::Silently);
 }
 
 void KeyboardPlay::noteInput(const QEvent *event)
@@ -181,10 +182,11 @@ bool KeyboardPlay::keyEvent(QKeyEvent *event)
 
 void KeyboardPlay::windowEvent(const QObject *watched, const QEvent *event)
 {
-    // A lift cannot go on once the lifted piece's window is gone from the screen.
-    if (m_lifted && watched == m_lifted->window()
-        && (event->type() == QEvent::Hide || m_lifted->window()->isMinimized()))
-        putDown();
+    // A lift cannot go on once the lifted piece's window is closed; a window minimised, or left
+    // for the other, keeps it for the pupil's return.
+    if (m_lifted && watched == m_lifted->window() && event->type() == QEvent::Hide
+        && !event->spontaneous())
+        putDown(Telling::AsCancelled);
 }
 
 void KeyboardPlay::press(QWidget *element)

@@ -49,15 +49,15 @@ public:
     // What Space or Enter does on element: lifts it when nothing is lifted, else drops the
     // lifted piece on it (or puts it down, if element refuses it).
     void press(QWidget *element);
-    // How it is told that a lift ends with no effect.
+    // Ends the lift with no effect; it is told, unless the program is ending.
     enum class Telling { Silently, AsCancelled };
-    void putDown(Telling telling = Telling::Silently);
+    void putDown(Telling telling);
 
     // Every event the drag layer sees, to learn which of the mouse and the keyboard is in use.
     void noteInput(const QEvent *event);
     // A key pressed while the mouse holds no drag; whether the play took it.
     bool keyEvent(QKeyEvent *event);
-    // A window hidden or minimised.
+    // A window hidden.
     void windowEvent(const QObject *watched, const QEvent *event);
 
 Q_SIGNALS:

@@ -6,6 +6,7 @@
 #include "core/spoken.h"
 #include "widgets/formwindow.h"
 
+#include <QApplication>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -61,6 +62,14 @@ void Narration::announce(const QWidget *where, const QString &text)
 {
     if (!where || text.isEmpty())
         return;
-    if (auto *form = qobject_cast<FormWindow *>(where->window()))
+    auto *form = qobject_cast<FormWindow *>(where->window());
+    // A step in a window that is closed is told in one that is still there.
+    if (form && !form->isVisible()) {
+        form = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *open = qobject_cast<FormWindow *>(window); open && open->isVisible())
+                form = open;
+    }
+    if (form)
         form->announce(text);
 }

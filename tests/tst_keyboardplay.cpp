@@ -83,7 +83,11 @@ private Q_SLOTS:
     void solvesBothTasks();
     void focusFollowsTheKeysOnly();
     void framesShowTheKeyboardUntilTheMouse();
-    void mouseAndLeavingPutTheLiftDown();
+    void mouseTakesTheLiftDown();
+    void windowChangesKeepTheLift();
+    void closingThePiecesWindowPutsItDown();
+    void nothingStaleIsToldAgain_data();
+    void nothingStaleIsToldAgain();
 
 private:
     void type(const QString &sequence);
@@ -467,7 +471,7 @@ void TestKeyboardPlay::framesShowTheKeyboardUntilTheMouse()
     QCOMPARE(form1->board().slot(0).caption, u"Ж"_s);
 }
 
-void TestKeyboardPlay::mouseAndLeavingPutTheLiftDown()
+void TestKeyboardPlay::mouseTakesTheLiftDown()
 {
     type(u"Tab Space"_s);
     QVERIFY(m_program->drag().lifted());
@@ -476,23 +480,88 @@ void TestKeyboardPlay::mouseAndLeavingPutTheLiftDown()
     QWidget *firstSlot = element(m_program->form1(), u"Label67"_s);
     m_pointer.drag(Pointer::at(tileB), Pointer::at(firstSlot));
     QCOMPARE(m_program->drag().lifted(), nullptr);
+    QCOMPARE(m_program->form1()->announcement(), u"перенос отменён"_s);
     compareFirstBoard(u"1=Б"_s);
+}
 
-    // Leaving the program puts the lift down, as it ends a drag of the mouse.
-    type(u"Space"_s);
-    QVERIFY(m_program->drag().lifted());
+void TestKeyboardPlay::windowChangesKeepTheLift()
+{
+    type(u"Tab Space"_s);
+    QWidget *tile = m_program->drag().lifted();
+    QVERIFY(tile);
+
+    // Another program taken to and left again, as with Alt+Tab.
     QWindowSystemInterface::handleWindowActivated(nullptr);
     QCoreApplication::processEvents();
-    QCOMPARE(m_program->drag().lifted(), nullptr);
+    QCOMPARE(m_program->drag().lifted(), tile);
     m_program->form1()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_program->form1()));
+    QCOMPARE(m_program->drag().lifted(), tile);
 
-    // So does the window of the lifted piece going away.
-    type(u"Space"_s);
+    // The window minimised and shown again.
+    m_program->form1()->showMinimized();
+    QTRY_VERIFY(m_program->form1()->isMinimized());
+    m_program->form1()->showNormal();
+    QVERIFY(QTest::qWaitForWindowActive(m_program->form1()));
+    QCOMPARE(m_program->drag().lifted(), tile);
+    QCOMPARE(m_program->form1()->announcement(), u"буква А взята"_s);
+
+    type(u"Tab Space"_s);
+    compareFirstBoard(u"1=А"_s);
+}
+
+void TestKeyboardPlay::closingThePiecesWindowPutsItDown()
+{
+    showSecondWindow();
+    type(u"Tab Space"_s);
     QVERIFY(m_program->drag().lifted());
-    m_program->form1()->hide();
+    QCOMPARE(m_program->form2()->announcement(), u"фигура среднего пальца левой руки взята"_s);
+    // Told where the pupil is left: in the first window.
+    m_program->form2()->close();
     QCOMPARE(m_program->drag().lifted(), nullptr);
-    compareFirstBoard(u"1=Б"_s);
+    QCOMPARE(m_program->form1()->announcement(), u"перенос отменён"_s);
+    QCOMPARE(m_program->form2()->announcement(), u"фигура среднего пальца левой руки взята"_s);
+}
+
+void TestKeyboardPlay::nothingStaleIsToldAgain_data()
+{
+    QTest::addColumn<bool>("minimised"); // else closed and opened again
+    // The keys that lift the middle finger's shape again: a window shown again has its focus
+    // where it was, one opened again on its check button.
+    QTest::addColumn<QString>("lift");
+    QTest::newRow("minimised and shown again") << true << u"Space"_s;
+    QTest::newRow("closed and opened again") << false << u"Tab Space"_s;
+}
+
+// A window that comes back shows no note of what was said before it went: screen readers tell a
+// note as it is shown.
+void TestKeyboardPlay::nothingStaleIsToldAgain()
+{
+    QFETCH(bool, minimised);
+    QFETCH(QString, lift);
+    showSecondWindow();
+    TForm2 *form2 = m_program->form2();
+    type(u"Tab Space Esc"_s);
+    auto *note = form2->findChild<QWidget *>(u"announcement"_s);
+    QVERIFY(note);
+    QVERIFY(note->isVisible());
+    if (minimised) {
+        form2->showMinimized();
+        // The windowing system hides the window's widgets as it takes the window off the screen.
+        QTRY_VERIFY(note->isHidden());
+        form2->showNormal();
+    } else {
+        form2->close();
+        m_program->form1()->BitBtn2Click();
+    }
+    QTRY_VERIFY(form2->isVisible() && !form2->isMinimized());
+    QVERIFY(QTest::qWaitForWindowActive(form2));
+    QCoreApplication::processEvents();
+    QVERIFY(!note->isVisible());
+    // The next step is told afresh.
+    type(lift);
+    QVERIFY(note->isVisible());
+    QCOMPARE(form2->announcement(), u"фигура среднего пальца левой руки взята"_s);
 }
 
 QTEST_MAIN(TestKeyboardPlay)

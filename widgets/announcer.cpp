@@ -60,6 +60,13 @@ void Announcer::announce(const QString &text)
     }
 }
 
+void Announcer::hideEvent(QHideEvent *event)
+{
+    // A note that is shown again with its window is told to screen readers again.
+    m_note->hide();
+    QWidget::hideEvent(event);
+}
+
 QString Announcer::text() const
 {
     return m_note->accessibleName();

@@ -33,6 +33,10 @@ public:
     // The text of the latest announcement.
     QString text() const;
 
+protected:
+    // The window closed or minimised: what was said is not said again as it comes back.
+    void hideEvent(QHideEvent *event) override;
+
 private:
     QWidget *m_note;
 };
