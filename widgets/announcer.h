@@ -25,7 +25,7 @@ class Announcer : public QWidget
 public:
     explicit Announcer(QWidget *parent);
 
-    // The accessible interface Qt's factory gives the status line and its note (installed with the others by the program).
+    // The accessible interface Qt's factory gives the status line and its note; the program installs it.
     static QAccessibleInterface *accessibleInterface(const QString &className, QObject *object);
 
     void announce(const QString &text);

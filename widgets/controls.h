@@ -116,7 +116,7 @@ class KeyCap : public Button
 public:
     explicit KeyCap(QWidget *parent = nullptr);
 
-    // The accessible interface Qt's factory gives a key cap (installed with the others by the program).
+    // The accessible interface Qt's factory gives a key cap; the program installs it.
     static QAccessibleInterface *accessibleInterface(const QString &className, QObject *object);
 
 protected:

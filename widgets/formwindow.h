@@ -25,7 +25,7 @@ public:
     // parent: the window this one belongs to (it then has no task-bar entry of its own).
     explicit FormWindow(QWidget *parent = nullptr);
 
-    // The accessible interface Qt's factory gives a window (installed with the others by the program).
+    // The accessible interface Qt's factory gives a window; the program installs it.
     static QAccessibleInterface *accessibleInterface(const QString &className, QObject *object);
 
     // The surface the elements are placed on, in client coordinates.

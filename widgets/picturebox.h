@@ -22,7 +22,7 @@ class PictureBox : public QWidget
     Q_OBJECT
 
 public:
-    // The accessible interface Qt's factory gives a picture box (installed with the others by the program).
+    // The accessible interface Qt's factory gives a picture box; the program installs it.
     static QAccessibleInterface *accessibleInterface(const QString &className, QObject *object);
 
     // Renders the picture for a device pixel ratio: an image with that ratio set, at least as many
