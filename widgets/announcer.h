@@ -25,7 +25,8 @@ class Announcer : public QWidget
 public:
     explicit Announcer(QWidget *parent);
 
-    // The accessible interface Qt's factory gives the status line and its note; the program installs it.
+    // The accessible interfaces Qt's factory gives the status line and its note; the program
+    // installs it.
     static QAccessibleInterface *accessibleInterface(const QString &className, QObject *object);
 
     void announce(const QString &text);
