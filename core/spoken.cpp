@@ -15,9 +15,15 @@ namespace {
 
 constexpr std::array<std::u16string_view, Keyboard::rowCount> rows
     = {u"первый ряд", u"второй ряд", u"третий ряд", u"четвёртый ряд"};
+constexpr std::array<std::u16string_view, Keyboard::rowCount> ofRows
+    = {u"первого ряда", u"второго ряда", u"третьего ряда", u"четвёртого ряда"};
 constexpr std::array<std::u16string_view, 13> places
     = {u"первая", u"вторая", u"третья", u"четвёртая", u"пятая", u"шестая", u"седьмая", u"восьмая",
         u"девятая", u"десятая", u"одиннадцатая", u"двенадцатая", u"тринадцатая"};
+// The same, as a drop goes to the place: "на десятую".
+constexpr std::array<std::u16string_view, 13> toPlaces
+    = {u"первую", u"вторую", u"третью", u"четвёртую", u"пятую", u"шестую", u"седьмую", u"восьмую",
+        u"девятую", u"десятую", u"одиннадцатую", u"двенадцатую", u"тринадцатую"};
 static_assert(std::all_of(Keyboard::keys.begin(), Keyboard::keys.end(),
                   [](const Keyboard::Key &key) { return key.column <= int(places.size()); }),
     "every key's place in its row has a name");
@@ -94,8 +100,10 @@ const QString emptyKey = u"пустая клавиша"_s;
 
 QString droppedOn(const QString &piece, const QString &place)
 {
-    return piece + u" на "_s + place;
+    return piece + u" — на "_s + place;
 }
+
+const QString cleared = u"клавиша очищена"_s;
 
 const QString cancelled = u"перенос отменён"_s;
 const QString refused = u"сюда нельзя, перенос отменён"_s;
@@ -106,23 +114,31 @@ QString slotName(const Keyboard::Key &key)
         QStringView(places[std::size_t(key.column - 1)]));
 }
 
+QString slotPlace(const Keyboard::Key &key)
+{
+    return u"%1 клавишу %2"_s.arg(QStringView(toPlaces[std::size_t(key.column - 1)]),
+        QStringView(ofRows[std::size_t(key.row - 1)]));
+}
+
 QString slotContents(const QString &caption)
 {
-    return caption.isEmpty() ? u"пусто"_s : slotCarries(caption);
+    if (caption.isEmpty())
+        return u"пусто"_s;
+    return caption.size() == 1 ? character(caption.front()) : caption;
 }
 
 QString slotCarries(const QString &caption)
 {
-    if (caption.isEmpty())
-        return emptyKey;
-    return caption.size() == 1 ? character(caption.front()) : caption;
+    return caption.size() == 1 ? keyWord(caption.front()) : caption;
 }
 
 QString slotLifted(const QString &caption)
 {
+    if (caption.isEmpty())
+        return lifted(emptyKey);
     if (caption.size() == 1)
         return liftedCharacter(caption.front());
-    return lifted(slotCarries(caption));
+    return lifted(caption);
 }
 
 const QString hands = u"рисунок рук"_s;

@@ -30,14 +30,19 @@ QString liftedCharacter(QChar character);
 QString lifted(const QString &piece);
 // What a piece lifted from an empty key is called.
 extern const QString emptyKey;
-// A piece put down on a place: "<piece> на <place>".
+// What a piece was put down on a place as: "Ж — на десятую клавишу третьего ряда"; the place
+// as a drop goes to it.
 QString droppedOn(const QString &piece, const QString &place);
+// An empty key's piece put down on a key.
+extern const QString cleared;
 extern const QString cancelled;
 extern const QString refused;
 
-// The first window's slots: "третий ряд, десятая клавиша"; what a slot holds ("пусто" when
-// nothing), and what it carries when the keyboard lifts it.
+// The first window's slots: "третий ряд, десятая клавиша"; a slot as a drop goes to it,
+// "десятую клавишу третьего ряда"; what a slot holds ("пусто" when nothing); what it carries to
+// another (its character's key word, nothing when empty); and its lift.
 QString slotName(const Keyboard::Key &key);
+QString slotPlace(const Keyboard::Key &key);
 QString slotContents(const QString &caption);
 QString slotCarries(const QString &caption);
 QString slotLifted(const QString &caption);

@@ -31,8 +31,10 @@ QString Narration::dropOf(const QWidget *source, const QWidget *target) const
 {
     const Speech carried = m_speech.value(source);
     const Speech place = m_speech.value(target);
-    return Spoken::droppedOn(
-        carried.carried ? carried.carried() : QString(), place.place ? place.place() : QString());
+    const QString piece = carried.carried ? carried.carried() : QString();
+    if (piece.isEmpty())
+        return Spoken::cleared;
+    return Spoken::droppedOn(piece, place.place ? place.place() : QString());
 }
 
 void Narration::dropped(const QWidget *target, const QString &drop) const

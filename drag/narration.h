@@ -21,7 +21,7 @@ public:
     struct Speech
     {
         std::function<QString()> lifted; // a source lifted: "буква Ж взята"
-        std::function<QString()> carried; // what a source carries: "буква Ж"
+        std::function<QString()> carried; // what a source carries: "Ж"; nothing, when empty
         std::function<QString()> place; // a target, as a drop on it is told: "на <place>"
     };
     void setSpeech(const QWidget *element, Speech speech);

@@ -206,7 +206,7 @@ QLabel *TForm1::createTile(const Palette::Tile &tile, DragLayer &drag)
     const QChar character(tile.character);
     drag.setSpeech(label,
         {[character] { return Spoken::liftedCharacter(character); },
-            [character] { return Spoken::character(character); }, {}});
+            [character] { return Spoken::keyWord(character); }, {}});
     return label;
 }
 
@@ -234,7 +234,7 @@ QLabel *TForm1::createSlot(const Keyboard::Key &key, DragLayer &drag)
     drag.setSpeech(slot,
         {[this, index] { return Spoken::slotLifted(m_board.slot(index).caption); },
             [this, index] { return Spoken::slotCarries(m_board.slot(index).caption); },
-            [&key] { return Spoken::slotName(key); }});
+            [&key] { return Spoken::slotPlace(key); }});
     return slot;
 }
 

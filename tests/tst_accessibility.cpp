@@ -311,19 +311,19 @@ void TestAccessibility::piecesArePressedToLiftAndDrop_data()
     QTest::addColumn<QString>("holds");
 
     QTest::newRow("tile Ж") << true << u"Label29"_s << u"Label8"_s << u"буква Ж взята"_s
-                            << u"буква Ж на третий ряд, десятая клавиша"_s << u"буква Ж"_s;
+                            << u"Ж — на десятую клавишу третьего ряда"_s << u"буква Ж"_s;
     QTest::newRow("tile +") << true << u"Label92"_s << u"Label78"_s << u"плюс взят"_s
-                            << u"плюс на первый ряд, двенадцатая клавиша"_s << u"плюс"_s;
+                            << u"плюс — на двенадцатую клавишу первого ряда"_s << u"плюс"_s;
     QTest::newRow("empty slot") << true << u"Label10"_s << u"Label11"_s << u"пустая клавиша взята"_s
-                                << u"пустая клавиша на четвёртый ряд, вторая клавиша"_s
+                                << u"клавиша очищена"_s
                                 << u"пусто"_s;
     QTest::newRow("shape") << false << u"Image3"_s << u"Image10"_s
                            << u"фигура мизинца левой руки взята"_s
-                           << u"фигура мизинца левой руки на клавишу Я"_s
+                           << u"фигура мизинца левой руки — на клавишу Я"_s
                            << u"мизинец левой руки"_s;
     QTest::newRow("empty target") << false << u"Image31"_s << u"Image54"_s
                                   << u"пустая клавиша взята"_s
-                                  << u"пустая клавиша на клавишу минус"_s << u"нет фигуры"_s;
+                                  << u"клавиша очищена"_s << u"нет фигуры"_s;
 }
 
 void TestAccessibility::piecesArePressedToLiftAndDrop()

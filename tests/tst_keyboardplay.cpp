@@ -175,55 +175,55 @@ void TestKeyboardPlay::firstWindow_data()
 
     // Tab goes to the palette's first tile, Tab again to the first key.
     QTest::newRow("lift and drop")
-        << u"Tab Space Tab Space"_s << u"1=А"_s << u"буква А на первый ряд, первая клавиша"_s;
+        << u"Tab Space Tab Space"_s << u"1=А"_s << u"А — на первую клавишу первого ряда"_s;
     QTest::newRow("Enter as Space")
-        << u"Tab Return Tab Return"_s << u"1=А"_s << u"буква А на первый ряд, первая клавиша"_s;
+        << u"Tab Return Tab Return"_s << u"1=А"_s << u"А — на первую клавишу первого ряда"_s;
     QTest::newRow("along the rows") << u"Tab Right*2 Space Tab Right*3 Space"_s << u"4=В"_s
-                                    << u"буква В на первый ряд, четвёртая клавиша"_s;
+                                    << u"В — на четвёртую клавишу первого ряда"_s;
     QTest::newRow("down the staggered rows") << u"Tab Space Tab Down*3 Space"_s << u"Я=А"_s
-                                             << u"буква А на четвёртый ряд, первая клавиша"_s;
+                                             << u"А — на первую клавишу четвёртого ряда"_s;
     // "." ends the lowest row; the key above it that lies nearest is "Ж", not "Э".
     QTest::newRow("up from a row's end") << u"Tab Space Tab Down*3 End Up Space"_s << u"Ж=А"_s
-                                         << u"буква А на третий ряд, десятая клавиша"_s;
+                                         << u"А — на десятую клавишу третьего ряда"_s;
     QTest::newRow("no further than the row's ends")
         << u"Tab Left Space Tab Down End Right*3 Space"_s << u"Ъ=А"_s
-        << u"буква А на второй ряд, двенадцатая клавиша"_s;
+        << u"А — на двенадцатую клавишу второго ряда"_s;
     QTest::newRow("home") << u"Tab Right*5 Home Space Tab End Home Space"_s << u"1=А"_s
-                          << u"буква А на первый ряд, первая клавиша"_s;
+                          << u"А — на первую клавишу первого ряда"_s;
     QTest::newRow("palette lines") << u"Tab Down*2 Home Right*12 Space Tab Space"_s << u"1=+"_s
-                                   << u"плюс на первый ряд, первая клавиша"_s;
+                                   << u"плюс — на первую клавишу первого ряда"_s;
     QTest::newRow("Shift+Tab back to the palette")
         << u"Tab Tab Backtab Space Tab Space"_s << u"1=А"_s
-        << u"буква А на первый ряд, первая клавиша"_s;
+        << u"А — на первую клавишу первого ряда"_s;
     QTest::newRow("Tab comes back to the key last focused")
         << u"Tab Space Tab Right*2 Space Backtab Right Space Tab Space"_s << u"3=Б"_s
-        << u"буква Б на первый ряд, третья клавиша"_s;
+        << u"Б — на третью клавишу первого ряда"_s;
     QTest::newRow("Esc puts it down")
         << u"Tab Space Tab Esc"_s << QString() << u"перенос отменён"_s;
     QTest::newRow("Esc with nothing lifted")
-        << u"Tab Esc Space Tab Space"_s << u"1=А"_s << u"буква А на первый ряд, первая клавиша"_s;
+        << u"Tab Esc Space Tab Space"_s << u"1=А"_s << u"А — на первую клавишу первого ряда"_s;
     QTest::newRow("refused by a tile")
         << u"Tab Space Right Space"_s << QString() << u"сюда нельзя, перенос отменён"_s;
     QTest::newRow("refused by the check button")
         << u"Tab Space Tab Tab Space"_s << QString() << u"сюда нельзя, перенос отменён"_s;
     QTest::newRow("slot onto itself")
-        << u"Tab Tab Space Space"_s << u"1="_s << u"пустая клавиша на первый ряд, первая клавиша"_s;
+        << u"Tab Tab Space Space"_s << u"1="_s << u"клавиша очищена"_s;
     QTest::newRow("slot onto slot copies")
         << u"Tab Space Tab Space Space Right Space"_s << u"1=А 2=А"_s
-        << u"буква А на первый ряд, вторая клавиша"_s;
+        << u"А — на вторую клавишу первого ряда"_s;
     QTest::newRow("empty slot clears") << u"Tab Space Tab Space Right Space Left Space"_s << u"1="_s
-                                       << u"пустая клавиша на первый ряд, первая клавиша"_s;
+                                       << u"клавиша очищена"_s;
     // A held Space or Enter acts once, however long the keyboard repeats it; a held arrow goes on.
     QTest::newRow("held Space lifts once")
-        << u"Tab Space~5 Tab Space"_s << u"1=А"_s << u"буква А на первый ряд, первая клавиша"_s;
+        << u"Tab Space~5 Tab Space"_s << u"1=А"_s << u"А — на первую клавишу первого ряда"_s;
     QTest::newRow("held Space drops once")
-        << u"Tab Space Tab Space~5"_s << u"1=А"_s << u"буква А на первый ряд, первая клавиша"_s;
+        << u"Tab Space Tab Space~5"_s << u"1=А"_s << u"А — на первую клавишу первого ряда"_s;
     QTest::newRow("held Enter lifts and drops once")
-        << u"Tab Return~5 Tab Return~5"_s << u"1=А"_s << u"буква А на первый ряд, первая клавиша"_s;
+        << u"Tab Return~5 Tab Return~5"_s << u"1=А"_s << u"А — на первую клавишу первого ряда"_s;
     QTest::newRow("held arrow moves on") << u"Tab Space Tab Right~3 Space"_s << u"5=А"_s
-                                         << u"буква А на первый ряд, пятая клавиша"_s;
+                                         << u"А — на пятую клавишу первого ряда"_s;
     QTest::newRow("a drop replaces") << u"Tab Space Tab Space Backtab Right Space Tab Space"_s
-                                     << u"1=Б"_s << u"буква Б на первый ряд, первая клавиша"_s;
+                                     << u"1=Б"_s << u"Б — на первую клавишу первого ряда"_s;
 }
 
 void TestKeyboardPlay::firstWindow()
@@ -248,15 +248,15 @@ void TestKeyboardPlay::secondWindow_data()
 
     // "Проверка" has the focus when the window comes up; Tab goes on to the palette.
     QTest::newRow("shape onto a key") << u"Tab Space Tab Space"_s << u"1=ромбл"_s
-                                      << u"фигура среднего пальца левой руки на клавишу 1"_s;
+                                      << u"фигура среднего пальца левой руки — на клавишу 1"_s;
     QTest::newRow("along the palette and the rows")
         << u"Tab Right*5 Space Tab Down*2 End Space"_s << u"Э=кругп"_s
-        << u"фигура мизинца правой руки на клавишу Э"_s;
+        << u"фигура мизинца правой руки — на клавишу Э"_s;
     QTest::newRow("target onto target copies")
         << u"Tab Right Space Tab Space Space Right Space"_s << u"1=кругл 2=кругл"_s
-        << u"фигура мизинца левой руки на клавишу 2"_s;
+        << u"фигура мизинца левой руки — на клавишу 2"_s;
     QTest::newRow("empty target clears") << u"Tab Space Tab Space Right Space Left Space"_s
-                                         << QString() << u"пустая клавиша на клавишу 1"_s;
+                                         << QString() << u"клавиша очищена"_s;
     QTest::newRow("letters are refused by the targets")
         << u"Backtab Space Backtab Space"_s << QString() << u"сюда нельзя, перенос отменён"_s;
     QTest::newRow("shapes are refused by the letters")
@@ -293,7 +293,7 @@ void TestKeyboardPlay::letterCarriedToTheFirstWindow()
     QCOMPARE(m_program->drag().lifted(), letter);
     type(u"Tab Tab Down*2 End Left Space"_s);
     compareFirstBoard(u"Ж=Ж"_s);
-    QCOMPARE(m_program->form1()->announcement(), u"буква Ж на третий ряд, десятая клавиша"_s);
+    QCOMPARE(m_program->form1()->announcement(), u"Ж — на десятую клавишу третьего ряда"_s);
 
     // A shape carried across is refused there, as with the mouse.
     type(u"F6 Backtab*2 Space F6 Space"_s);

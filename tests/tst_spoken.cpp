@@ -41,8 +41,9 @@ void TestSpoken::said_data()
     QTest::newRow("minus lifted, masculine") << Spoken::liftedCharacter(u'-') << u"минус взят"_s;
     QTest::newRow("plus lifted, masculine") << Spoken::liftedCharacter(u'+') << u"плюс взят"_s;
     QTest::newRow("dot lifted, feminine") << Spoken::liftedCharacter(u'.') << u"точка взята"_s;
-    QTest::newRow("put down") << Spoken::droppedOn(u"буква Ж"_s, u"клавишу Э"_s)
-                              << u"буква Ж на клавишу Э"_s;
+    QTest::newRow("put down") << Spoken::droppedOn(u"Ж"_s, u"клавишу Э"_s)
+                              << u"Ж — на клавишу Э"_s;
+    QTest::newRow("cleared") << Spoken::cleared << u"клавиша очищена"_s;
     QTest::newRow("cancelled") << Spoken::cancelled << u"перенос отменён"_s;
     QTest::newRow("refused") << Spoken::refused << u"сюда нельзя, перенос отменён"_s;
     QTest::newRow("message") << Spoken::message << u"итог проверки"_s;
@@ -54,7 +55,15 @@ void TestSpoken::said_data()
                                << u"четвёртый ряд, десятая клавиша"_s;
     QTest::newRow("empty slot holds") << Spoken::slotContents(QString()) << u"пусто"_s;
     QTest::newRow("slot holds a sign") << Spoken::slotContents(u"+"_s) << u"плюс"_s;
-    QTest::newRow("empty slot carries") << Spoken::slotCarries(QString()) << u"пустая клавиша"_s;
+    QTest::newRow("first slot, as a drop goes to it")
+        << Spoken::slotPlace(keyOf(u'1')) << u"первую клавишу первого ряда"_s;
+    QTest::newRow("last of the longest row, as a drop goes to it")
+        << Spoken::slotPlace(keyOf(u'\\')) << u"тринадцатую клавишу первого ряда"_s;
+    QTest::newRow("last slot, as a drop goes to it")
+        << Spoken::slotPlace(keyOf(u'.')) << u"десятую клавишу четвёртого ряда"_s;
+    QTest::newRow("empty slot carries nothing") << Spoken::slotCarries(QString()) << QString();
+    QTest::newRow("slot carries its letter") << Spoken::slotCarries(u"Ж"_s) << u"Ж"_s;
+    QTest::newRow("slot carries its sign") << Spoken::slotCarries(u"-"_s) << u"минус"_s;
     QTest::newRow("empty slot lifted")
         << Spoken::slotLifted(QString()) << u"пустая клавиша взята"_s;
     QTest::newRow("slot with a letter lifted") << Spoken::slotLifted(u"Ю"_s) << u"буква Ю взята"_s;
@@ -105,12 +114,17 @@ void TestSpoken::said()
 void TestSpoken::slotsNamedApartAndWithoutTheirAnswer()
 {
     QSet<QString> names;
+    QSet<QString> places;
     for (const Keyboard::Key &key : Keyboard::keys) {
         const QString name = Spoken::slotName(key);
         QVERIFY2(!name.contains(Spoken::character(key.character)), qPrintable(name));
         names.insert(name);
+        const QString place = Spoken::slotPlace(key);
+        QVERIFY2(!place.contains(Spoken::keyWord(key.character)), qPrintable(place));
+        places.insert(place);
     }
     QCOMPARE(names.size(), Keyboard::keyCount);
+    QCOMPARE(places.size(), Keyboard::keyCount);
 }
 
 QTEST_GUILESS_MAIN(TestSpoken)

@@ -239,7 +239,7 @@ void TForm2::createLetters(DragLayer &drag)
         const QChar character(key.character);
         drag.setSpeech(letter,
             {[character] { return Spoken::liftedCharacter(character); },
-                [character] { return Spoken::character(character); }, {}});
+                [character] { return Spoken::keyWord(character); }, {}});
         m_letters[std::size_t(Keyboard::indexOf(key))] = letter;
     }
 }
@@ -285,7 +285,10 @@ void TForm2::showTarget(int key)
 DragLayer::Speech TForm2::shapeSpeech(const ShapePicture *picture)
 {
     return {[picture] { return Spoken::lifted(spokenPiece(picture->shape())); },
-        [picture] { return spokenPiece(picture->shape()); }, {}};
+        [picture] {
+            return picture->shape() ? spokenPiece(picture->shape()) : QString();
+        },
+        {}};
 }
 
 void TForm2::showMessage()

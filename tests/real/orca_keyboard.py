@@ -31,9 +31,9 @@ SIGNS = {"-": "минус", "+": "плюс", "\\": "обратная косая 
 # The shapes in palette order and the keys each one marks.
 ZONES = ["4КВС", "12ЙЦФЯ", "3УЫЧ", "56ЕНАПМИ", "9ЩЛБ", "-+\\ХЪЖЭ.", "0ЗДЮ", "78ГШРОТЬ"]
 
-ROWS_SPOKEN = ["первый", "второй", "третий", "четвёртый"]
-PLACES_SPOKEN = ["первая", "вторая", "третья", "четвёртая", "пятая", "шестая", "седьмая", "восьмая",
-                 "девятая", "десятая", "одиннадцатая", "двенадцатая", "тринадцатая"]
+ROWS_SPOKEN = ["первого", "второго", "третьего", "четвёртого"]
+PLACES_SPOKEN = ["первую", "вторую", "третью", "четвёртую", "пятую", "шестую", "седьмую", "восьмую",
+                 "девятую", "десятую", "одиннадцатую", "двенадцатую", "тринадцатую"]
 
 FIRST_INSTRUCTION = ("Нанесите на рисунок клавиатуры русские буквы, цифры, знаки препинания, "
                      "знаки \"+\", \"-\", \"\\\", \".\"")
@@ -193,7 +193,7 @@ def first_window(s, speech):
     press(s, ["Down", "Home", "Down", "End", "Left"])
     speech.heard("третий ряд, десятая клавиша", "пусто")
     press(s, ["Space"])
-    speech.heard("буква Ж на третий ряд, десятая клавиша")
+    speech.heard("Ж — на десятую клавишу третьего ряда")
 
     # Put down with Esc: nothing changes.
     press(s, ["Backtab"])
@@ -221,7 +221,7 @@ def first_window(s, speech):
                 continue
             press(s, to_tile(character, tile) + ["Space", "Tab"] + to_key(character, key)
                   + ["Space"])
-            speech.heard("на %s ряд, %s клавиша" % (ROWS_SPOKEN[row], PLACES_SPOKEN[column]))
+            speech.heard("на %s клавишу %s ряда" % (PLACES_SPOKEN[column], ROWS_SPOKEN[row]))
             press(s, ["Backtab"])
             tile, key = character, character
     press(s, ["Tab", "Tab", "Space"])
@@ -248,7 +248,7 @@ def second_window(s, speech):
     press(s, ["Tab"])
     speech.heard("клавиша 1", "нет фигуры")
     press(s, ["Space"])
-    speech.heard("фигура мизинца левой руки на клавишу 1")
+    speech.heard("фигура мизинца левой руки — на клавишу 1")
 
     # Each shape from the palette to the first key of its zone, then from key to key of the zone:
     # each marked key is lifted and dropped on the next.
@@ -286,7 +286,7 @@ def letter_across(s, speech):
     press(s, to_key("Ж", "."))
     speech.heard("третий ряд, десятая клавиша", "буква Ж")
     press(s, ["Space"])
-    speech.heard("буква Ж на третий ряд, десятая клавиша")
+    speech.heard("Ж — на десятую клавишу третьего ряда")
 
 
 def play(s):
