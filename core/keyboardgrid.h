@@ -137,6 +137,15 @@ constexpr const Key *keyForCharacter(char16_t character)
     return nullptr;
 }
 
+// What the key types where the desktop's layout is the Latin one (US): a pupil who has not
+// switched to Russian still finds the key's character by its place.
+constexpr char16_t latinAt(const Key &key)
+{
+    constexpr std::array<std::u16string_view, rowCount> rows
+        = {u"1234567890-=\\", u"qwertyuiop[]", u"asdfghjkl;'", u"zxcvbnm,./"};
+    return rows[std::size_t(key.row - 1)][std::size_t(key.column - 1)];
+}
+
 namespace Detail {
 
 constexpr int keysInRow(int row)
@@ -217,6 +226,9 @@ constexpr std::array<std::string_view, 3 * keys.size()> secondWindowNames()
 static_assert(Detail::keysInRow(1) == 13 && Detail::keysInRow(2) == 12 && Detail::keysInRow(3) == 11
     && Detail::keysInRow(4) == 10);
 static_assert(Detail::inGridOrder(), "keys are listed row by row, left to right");
+static_assert(latinAt(keys.back()) == u'/' && latinAt(*keyForCharacter(u'\\')) == u'\\'
+        && latinAt(*keyForCharacter(u'Ъ')) == u']' && latinAt(*keyForCharacter(u'Э')) == u'\'',
+    "every key has the Latin layout's character of its place");
 static_assert(Detail::charactersDistinct(),
     "46 different characters: А to Я without Ё, the digits and - + \\ .");
 static_assert(Detail::namesDistinct(Detail::firstWindowNames()),

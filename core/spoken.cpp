@@ -108,6 +108,18 @@ const QString cleared = u"клавиша очищена"_s;
 const QString cancelled = u"перенос отменён"_s;
 const QString refused = u"сюда нельзя, перенос отменён"_s;
 
+QString carrying(const QString &piece)
+{
+    return u"в руках: "_s + (piece.isEmpty() ? emptyKey : piece);
+}
+
+const QString refusedHere = u"сюда нельзя"_s;
+const QString noEmptyKey = u"пустых клавиш не осталось"_s;
+const QString firstWindowHint = u"Набери букву — найдёшь её; пробел — взять и положить; "
+                                u"Page Down — к пустой клавише; F6 — в другое окно"_s;
+const QString secondWindowHint = u"Цифры от 1 до 8 — фигуры пальцев; пробел — взять и положить; "
+                                 u"Page Down — к клавише без фигуры; F6 — в другое окно"_s;
+
 QString slotName(const Keyboard::Key &key)
 {
     return u"%1, %2 клавиша"_s.arg(QStringView(rows[std::size_t(key.row - 1)]),

@@ -37,6 +37,14 @@ QString droppedOn(const QString &piece, const QString &place);
 extern const QString cleared;
 extern const QString cancelled;
 extern const QString refused;
+// Said of a place while a piece is carried: what is carried, or that the place refuses it.
+QString carrying(const QString &piece);
+extern const QString refusedHere;
+// Said when the keyboard looks for a key that holds nothing and finds none.
+extern const QString noEmptyKey;
+// How the keyboard plays each window, said once as it first comes up.
+extern const QString firstWindowHint;
+extern const QString secondWindowHint;
 
 // The first window's slots: "третий ряд, десятая клавиша"; a slot as a drop goes to it,
 // "десятую клавишу третьего ряда"; what a slot holds ("пусто" when nothing); what it carries to

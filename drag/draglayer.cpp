@@ -144,6 +144,7 @@ bool DragLayer::eventFilter(QObject *watched, QEvent *event)
         return isDragging();
     case QEvent::Hide:
     case QEvent::WindowStateChange:
+    case QEvent::WindowActivate:
         windowEvent(watched, event);
         return false;
     default:

@@ -68,6 +68,19 @@ public:
     // are walked in the order they are added, before its buttons.
     void addFocusGroup(const FocusGroups::Rows &rows) { m_keyboard.addFocusGroup(rows); }
 
+    // Typing one of characters in element's window takes the keyboard's focus to it.
+    void setTypedKeys(QWidget *element, const QString &characters)
+    {
+        m_keyboard.setTypedKeys(element, characters);
+    }
+    // Whether a target holds nothing yet, for the keyboard's way to the next such target.
+    void setHoldsNothing(QWidget *target, std::function<bool()> holdsNothing)
+    {
+        m_keyboard.setHoldsNothing(target, std::move(holdsNothing));
+    }
+    // How the keyboard plays window, said once as it first comes up.
+    void setHint(QWidget *window, const QString &hint) { m_keyboard.setHint(window, hint); }
+
     // The source the keyboard has lifted, or nullptr.
     QWidget *lifted() const { return m_keyboard.lifted(); }
     // What Space or Enter does on element (see KeyboardPlay::press).

@@ -132,6 +132,17 @@ QList<int> FocusGroups::groupsOf(const QWidget *window) const
     return groups;
 }
 
+QList<QWidget *> FocusGroups::elementsOf(const QWidget *window) const
+{
+    QList<QWidget *> elements;
+    for (int group : groupsOf(window))
+        for (const auto &row : m_groups[std::size_t(group)].rows)
+            for (QWidget *element : row)
+                if (element)
+                    elements.append(element);
+    return elements;
+}
+
 QList<QWidget *> FocusGroups::buttonsOf(QWidget *window) const
 {
     QList<QWidget *> buttons;

@@ -40,6 +40,9 @@ public:
     // Notes that widget, an element, now has the focus, so its group comes back to it.
     void focused(QWidget *widget);
 
+    // Every element of window's groups, in the order of the groups, row by row.
+    QList<QWidget *> elementsOf(const QWidget *window) const;
+
 private:
     struct Place
     {

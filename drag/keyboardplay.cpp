@@ -15,6 +15,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The play an element belongs to, kept on the element so that its accessible interface finds it.
@@ -42,6 +44,18 @@ public:
         const KeyboardPlay *play = playOf(widget());
         state.pressed = play && play->lifted() == widget();
         return state;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        const KeyboardPlay *play = playOf(widget());
+        if (t != QAccessible::Description || !play)
+            return text;
+        // What is carried, told on every move while it is and as the pupil asks where they are.
+        const QString carrying = play->carrying(widget());
+        if (carrying.isEmpty())
+            return text;
+        return text.isEmpty() ? carrying : text + u", "_s + carrying;
     }
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString &actionName) override
@@ -105,8 +119,34 @@ void KeyboardPlay::becomeElement(QWidget *element)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
+void KeyboardPlay::setTypedKeys(QWidget *element, const QString &characters)
+{
+    m_typedKeys.insert(element, characters.toUpper());
+}
+
+void KeyboardPlay::setHoldsNothing(QWidget *target, std::function<bool()> holdsNothing)
+{
+    m_holdsNothing.insert(target, std::move(holdsNothing));
+}
+
+void KeyboardPlay::setHint(QWidget *window, const QString &hint)
+{
+    m_hints.insert(window, hint);
+}
+
+QString KeyboardPlay::carrying(QWidget *element) const
+{
+    if (!m_lifted || element == m_lifted)
+        return {};
+    const bool target = m_holdsNothing.contains(element) || m_pieces.isTarget(element);
+    return m_narration.carrying(m_lifted, target && !m_pieces.accepts(element, m_lifted));
+}
+
 void KeyboardPlay::forget(QObject *element)
 {
+    m_typedKeys.remove(element);
+    m_holdsNothing.remove(element);
+    m_hints.remove(element);
     // Elements go with their windows, as the program ends.
     if (m_lifted.isNull() || element == m_lifted.data())
         putDown(Telling::Silently);
@@ -164,6 +204,14 @@ bool KeyboardPlay::keyEvent(QKeyEvent *event)
             m_narration.firstFocus(next);
         return true;
     }
+    if (key == Qt::Key_PageDown && modifiers == Qt::NoModifier && window) {
+        focusNextEmpty(window, focus);
+        return true;
+    }
+    if (QWidget *typed = typedIn(window, event)) {
+        focusElement(typed);
+        return true;
+    }
     if (!m_groups.contains(focus) || modifiers != Qt::NoModifier)
         return false;
     if (isPress(event)) {
@@ -182,6 +230,11 @@ bool KeyboardPlay::keyEvent(QKeyEvent *event)
 
 void KeyboardPlay::windowEvent(const QObject *watched, const QEvent *event)
 {
+    if (event->type() == QEvent::WindowActivate) {
+        if (const QString hint = m_hints.take(watched); !hint.isEmpty())
+            m_narration.hint(static_cast<const QWidget *>(watched), hint);
+        return;
+    }
     // A lift cannot go on once the lifted piece's window is closed; a window minimised, or left
     // for the other, keeps it for the pupil's return.
     if (m_lifted && watched == m_lifted->window() && event->type() == QEvent::Hide
@@ -242,6 +295,36 @@ void KeyboardPlay::focusElement(QWidget *element)
     if (auto *form = qobject_cast<FormWindow *>(element->window()))
         form->ensureWidgetVisible(element, FocusFrame::margin, FocusFrame::margin);
     element->setFocus(Qt::TabFocusReason);
+}
+
+QWidget *KeyboardPlay::typedIn(const QWidget *window, const QKeyEvent *event) const
+{
+    const QString text = event->text();
+    if (!window || text.size() != 1 || !text.front().isPrint() || text.front().isSpace()
+        || (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
+        return nullptr;
+    const QChar typed = text.front().toUpper();
+    for (auto it = m_typedKeys.cbegin(); it != m_typedKeys.cend(); ++it) {
+        auto *element = static_cast<QWidget *>(const_cast<QObject *>(it.key()));
+        if (element->window() == window && it.value().contains(typed))
+            return element;
+    }
+    return nullptr;
+}
+
+void KeyboardPlay::focusNextEmpty(QWidget *window, const QWidget *focus)
+{
+    const QList<QWidget *> elements = m_groups.elementsOf(window);
+    const qsizetype from = elements.indexOf(focus);
+    for (qsizetype step = 1; step <= elements.size(); ++step) {
+        QWidget *element = elements.at((from + step) % elements.size());
+        const auto holdsNothing = m_holdsNothing.constFind(element);
+        if (holdsNothing != m_holdsNothing.cend() && (*holdsNothing)()) {
+            focusElement(element);
+            return;
+        }
+    }
+    m_narration.noEmptyKey(focus ? focus : window);
 }
 
 bool KeyboardPlay::switchWindow()

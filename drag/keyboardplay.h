@@ -5,10 +5,13 @@
 
 #include "drag/focusgroups.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 class FocusFrame;
 class Narration;
@@ -41,10 +44,19 @@ public:
     // Makes a source or target an element of the play, to the keyboard and to screen readers.
     void becomeElement(QWidget *element);
     void addFocusGroup(const FocusGroups::Rows &rows);
+    // Typing one of the characters anywhere in element's window takes the focus to it.
+    void setTypedKeys(QWidget *element, const QString &characters);
+    // Whether a target holds nothing yet: Page Down takes the focus to the next one that does.
+    void setHoldsNothing(QWidget *target, std::function<bool()> holdsNothing);
+    // Said once, as window first becomes active.
+    void setHint(QWidget *window, const QString &hint);
     void forget(QObject *element);
 
     QWidget *lifted() const { return m_lifted; }
     bool isShown() const { return m_shown; }
+    // What a screen reader is told of element while a piece is lifted: what is carried, or that
+    // element refuses it; nothing when nothing is lifted.
+    QString carrying(QWidget *element) const;
 
     // What Space or Enter does on element: lifts it when nothing is lifted, else drops the
     // lifted piece on it (or puts it down, if element refuses it).
@@ -57,7 +69,7 @@ public:
     void noteInput(const QEvent *event);
     // A key pressed while the mouse holds no drag; whether the play took it.
     bool keyEvent(QKeyEvent *event);
-    // A window hidden.
+    // A window hidden or activated.
     void windowEvent(const QObject *watched, const QEvent *event);
 
 Q_SIGNALS:
@@ -69,12 +81,17 @@ private:
     void dropOn(QWidget *target);
     void focusElement(QWidget *element);
     bool switchWindow();
+    QWidget *typedIn(const QWidget *window, const QKeyEvent *event) const;
+    void focusNextEmpty(QWidget *window, const QWidget *focus);
     void show(bool shown);
     void updateFrames();
 
     const Pieces &m_pieces;
     const Narration &m_narration;
     FocusGroups m_groups;
+    QHash<const QObject *, QString> m_typedKeys;
+    QHash<const QObject *, std::function<bool()>> m_holdsNothing;
+    QHash<const QObject *, QString> m_hints;
     QPointer<QWidget> m_lifted;
     bool m_shown = false;
     QPoint m_lastMouse;

@@ -52,6 +52,24 @@ void Narration::cancelled(const QWidget *where) const
     announce(where, Spoken::cancelled);
 }
 
+QString Narration::carrying(const QWidget *source, bool refusedHere) const
+{
+    if (refusedHere)
+        return Spoken::refusedHere;
+    const Speech speech = m_speech.value(source);
+    return Spoken::carrying(speech.carried ? speech.carried() : QString());
+}
+
+void Narration::noEmptyKey(const QWidget *where) const
+{
+    announce(where, Spoken::noEmptyKey);
+}
+
+void Narration::hint(const QWidget *window, const QString &hint) const
+{
+    announce(window, hint);
+}
+
 void Narration::firstFocus(const QWidget *element) const
 {
     const QString description = element->accessibleDescription();

@@ -34,6 +34,10 @@ public:
     void dropped(const QWidget *target, const QString &drop) const;
     void refused(const QWidget *target) const;
     void cancelled(const QWidget *where) const;
+    // What is said of a place while source is carried: what it is, or that the place refuses it.
+    QString carrying(const QWidget *source, bool refusedHere) const;
+    void noEmptyKey(const QWidget *where) const;
+    void hint(const QWidget *window, const QString &hint) const;
     // The first element a window's keyboard focuses: "третий ряд, десятая клавиша, пусто". Orca 43
     // takes the focus that a key gives while it still reads the window itself for its own, and then
     // stays silent on it.

@@ -24,6 +24,11 @@ bool Pieces::isSource(const QObject *widget) const
     return m_sources.contains(widget);
 }
 
+bool Pieces::isTarget(const QObject *widget) const
+{
+    return m_targets.contains(widget);
+}
+
 bool Pieces::accepts(const QWidget *target, QWidget *source) const
 {
     const auto found = m_targets.constFind(target);

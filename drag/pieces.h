@@ -25,6 +25,7 @@ public:
     void forget(QObject *widget);
 
     bool isSource(const QObject *widget) const;
+    bool isTarget(const QObject *widget) const;
     // Whether target takes source: what its drag-over handler says; a widget that is no target
     // takes nothing.
     bool accepts(const QWidget *target, QWidget *source) const;

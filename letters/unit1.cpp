@@ -176,6 +176,7 @@ void TForm1::createLabels(DragLayer &drag)
     drag.addFocusGroup(keys);
     // The check button takes no focus of its own; the keyboard reaches it after the keys.
     drag.addFocusGroup({{SpeedButton1}});
+    drag.setHint(this, Spoken::firstWindowHint);
 
     Label94 = Controls::label(
         client(), u"Label94"_s, {136, 464, 0, 0}, Fonts::rounded(21), Controls::blue);
@@ -207,6 +208,9 @@ QLabel *TForm1::createTile(const Palette::Tile &tile, DragLayer &drag)
     drag.setSpeech(label,
         {[character] { return Spoken::liftedCharacter(character); },
             [character] { return Spoken::keyWord(character); }, {}});
+    // Typed on a Russian layout, or on a Latin one at the same place.
+    drag.setTypedKeys(label,
+        QString(character) + QChar(Keyboard::latinAt(*Keyboard::keyForCharacter(tile.character))));
     return label;
 }
 
@@ -235,6 +239,7 @@ QLabel *TForm1::createSlot(const Keyboard::Key &key, DragLayer &drag)
         {[this, index] { return Spoken::slotLifted(m_board.slot(index).caption); },
             [this, index] { return Spoken::slotCarries(m_board.slot(index).caption); },
             [&key] { return Spoken::slotPlace(key); }});
+    drag.setHoldsNothing(slot, [this, index] { return m_board.slot(index).caption.isEmpty(); });
     return slot;
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "elements.h"
+#include "letters/palette.h"
 #include "letters/unit1.h"
 #include "pointer.h"
 #include "drag/focusframe.h"
@@ -9,6 +10,7 @@
 #include "core/shapes.h"
 #include "zones/unit2.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -21,25 +23,33 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A key pressed, held through `repeats` of the keyboard's auto-repeat before it is let go.
+// A key pressed, held through `repeats` of the keyboard's auto-repeat before it is let go; or a
+// character typed.
 struct Stroke
 {
     int key = 0;
     int repeats = 0;
+    QString text;
 };
 
-// A row of keys as "Tab Right*3 Space": Qt's key names, Backtab for Shift+Tab, Esc, a count
+// A row of keys as "Tab Right*3 Space": Qt's key names, Backtab for Shift+Tab, Esc, PgDn, a count
 // after "*" for a key pressed that many times, after "~" for a key held through that many
-// auto-repeats.
+// auto-repeats; "=Ж" types the character Ж.
 QList<Stroke> parseKeys(const QString &sequence)
 {
     static const QHash<QString, int> names
         = {{u"Tab"_s, Qt::Key_Tab}, {u"Backtab"_s, Qt::Key_Backtab}, {u"Left"_s, Qt::Key_Left},
             {u"Right"_s, Qt::Key_Right}, {u"Up"_s, Qt::Key_Up}, {u"Down"_s, Qt::Key_Down},
             {u"Home"_s, Qt::Key_Home}, {u"End"_s, Qt::Key_End}, {u"Space"_s, Qt::Key_Space},
-            {u"Return"_s, Qt::Key_Return}, {u"Esc"_s, Qt::Key_Escape}, {u"F6"_s, Qt::Key_F6}};
+            {u"Return"_s, Qt::Key_Return}, {u"Esc"_s, Qt::Key_Escape}, {u"F6"_s, Qt::Key_F6},
+            {u"PgDn"_s, Qt::Key_PageDown}};
     QList<Stroke> keys;
     for (const QString &token : sequence.split(u' ', Qt::SkipEmptyParts)) {
+        if (token.startsWith(u'=')) {
+            const QChar character = token.at(1);
+            keys.append({int(character.toUpper().unicode()), 0, character});
+            continue;
+        }
         const QStringList held = token.split(u'~');
         const QStringList parts = held.first().split(u'*');
         if (!names.contains(parts.first()))
@@ -47,7 +57,7 @@ QList<Stroke> parseKeys(const QString &sequence)
         const int count = parts.size() > 1 ? parts.at(1).toInt() : 1;
         const int repeats = held.size() > 1 ? held.at(1).toInt() : 0;
         for (int i = 0; i < count; ++i)
-            keys.append({names.value(parts.first()), repeats});
+            keys.append({names.value(parts.first()), repeats, {}});
     }
     return keys;
 }
@@ -83,6 +93,11 @@ private Q_SLOTS:
     void solvesBothTasks();
     void focusFollowsTheKeysOnly();
     void framesShowTheKeyboardUntilTheMouse();
+    void quickerWays_data();
+    void quickerWays();
+    void noEmptyKeyLeft();
+    void carriedIsToldOnEveryMove();
+    void hintSaidOnceAsAWindowFirstComesUp();
     void mouseTakesTheLiftDown();
     void windowChangesKeepTheLift();
     void closingThePiecesWindowPutsItDown();
@@ -114,10 +129,12 @@ void TestKeyboardPlay::cleanup()
 // Presses the keys one after the other, each on the window that has the keyboard then.
 void TestKeyboardPlay::type(const QString &sequence)
 {
-    for (const auto [key, repeats] : parseKeys(sequence)) {
+    for (const auto &[key, repeats, text] : parseKeys(sequence)) {
         QWindow *window = QGuiApplication::focusWindow();
         QVERIFY(window);
-        if (key == Qt::Key_Backtab) {
+        if (!text.isEmpty()) {
+            QTest::sendKeyEvent(QTest::Click, window, Qt::Key(key), text, Qt::NoModifier);
+        } else if (key == Qt::Key_Backtab) {
             QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
         } else if (repeats > 0) {
             // As the X server's auto-repeat comes: a release and a press, both marked as repeats,
@@ -469,6 +486,97 @@ void TestKeyboardPlay::framesShowTheKeyboardUntilTheMouse()
     type(u"Space"_s);
     QVERIFY(focus->isVisible());
     QCOMPARE(form1->board().slot(0).caption, u"Ж"_s);
+}
+
+void TestKeyboardPlay::quickerWays_data()
+{
+    QTest::addColumn<bool>("second");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("focused"); // the element's name
+    const auto tileName = [](char16_t character) {
+        const auto tile = std::find_if(Palette::tiles.cbegin(), Palette::tiles.cend(),
+            [character](const Palette::Tile &t) { return t.character == character; });
+        return QString(Keyboard::name(tile->name));
+    };
+
+    QTest::newRow("a letter typed finds its tile")
+        << false << u"Tab Right*3 =Ж"_s << tileName(u'Ж');
+    QTest::newRow("in either case") << false << u"=ж"_s << tileName(u'Ж');
+    QTest::newRow("on a Latin layout, by the key's place") << false << u"=;"_s << tileName(u'Ж');
+    QTest::newRow("from the keys") << false << u"Tab Tab Down =Ж"_s << tileName(u'Ж');
+    QTest::newRow("a digit typed") << false << u"=7"_s << tileName(u'7');
+    QTest::newRow("next empty key") << false << u"Tab Tab PgDn"_s << u"Label68"_s;
+    QTest::newRow("from the palette, the first empty key")
+        << false << u"Tab Right PgDn"_s << u"Label67"_s;
+    QTest::newRow("past the keys that hold something")
+        << false << u"Tab Space Tab Right Space Left PgDn"_s << u"Label69"_s;
+    QTest::newRow("round from the last key") << false << u"Tab Tab Down*3 End PgDn"_s
+                                             << u"Label67"_s;
+    QTest::newRow("a digit chooses a shape") << true << u"=3"_s << paletteName(Shapes::Kind(2));
+    QTest::newRow("next key with no shape") << true << u"Tab Space Tab Space PgDn"_s
+                                            << u"Image45"_s;
+}
+
+void TestKeyboardPlay::quickerWays()
+{
+    QFETCH(bool, second);
+    QFETCH(QString, keys);
+    QFETCH(QString, focused);
+    if (second)
+        showSecondWindow();
+    type(keys);
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+}
+
+void TestKeyboardPlay::noEmptyKeyLeft()
+{
+    TForm1 *form1 = m_program->form1();
+    for (const Keyboard::Key &key : Keyboard::keys) {
+        m_program->drag().press(tile(form1, key.character));
+        m_program->drag().press(slot(form1, key.character));
+    }
+    type(u"Tab Tab PgDn"_s);
+    QCOMPARE(QApplication::focusWidget(), slot(form1, u'1'));
+    QCOMPARE(form1->announcement(), u"пустых клавиш не осталось"_s);
+}
+
+// While a piece is lifted, each element a screen reader reads says what is carried, or that it
+// refuses it; the lifted piece itself and every element once the piece is down say only their own.
+void TestKeyboardPlay::carriedIsToldOnEveryMove()
+{
+    const auto description = [](QWidget *element) {
+        return QAccessible::queryAccessibleInterface(element)->text(QAccessible::Description);
+    };
+    TForm1 *form1 = m_program->form1();
+    type(u"Tab Right*6 Space"_s);
+    QCOMPARE(description(tile(form1, u'Ж')), QString());
+    QCOMPARE(description(tile(form1, u'З')), u"в руках: Ж"_s);
+    QCOMPARE(description(slot(form1, u'1')), u"пусто, в руках: Ж"_s);
+    type(u"Tab Space"_s);
+    QCOMPARE(description(slot(form1, u'1')), u"буква Ж"_s);
+    QCOMPARE(description(slot(form1, u'2')), u"пусто"_s);
+
+    showSecondWindow();
+    type(u"Tab Space"_s);
+    QCOMPARE(description(target(m_program->form2(), u'Ж')),
+        u"нет фигуры, в руках: фигура среднего пальца левой руки"_s);
+    QCOMPARE(description(slot(form1, u'2')), u"пусто, сюда нельзя"_s);
+}
+
+void TestKeyboardPlay::hintSaidOnceAsAWindowFirstComesUp()
+{
+    TForm1 *form1 = m_program->form1();
+    QCOMPARE(form1->announcement(),
+        u"Набери букву — найдёшь её; пробел — взять и положить; Page Down — к пустой клавише; "
+        u"F6 — в другое окно"_s);
+    type(u"Tab Space Esc"_s);
+    showSecondWindow();
+    QCOMPARE(m_program->form2()->announcement(),
+        u"Цифры от 1 до 8 — фигуры пальцев; пробел — взять и положить; Page Down — к клавише "
+        u"без фигуры; F6 — в другое окно"_s);
+    type(u"F6"_s);
+    QCOMPARE(form1->announcement(), u"перенос отменён"_s);
 }
 
 void TestKeyboardPlay::mouseTakesTheLiftDown()

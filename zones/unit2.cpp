@@ -151,6 +151,7 @@ TForm2::TForm2(DragLayer &drag, QWidget *parent)
     }
     drag.addFocusGroup(targets);
     drag.addFocusGroup(letters);
+    drag.setHint(this, Spoken::secondWindowHint);
 
     Image11 = new PictureBox(client());
     Image11->setObjectName(u"Image11"_s);
@@ -187,6 +188,8 @@ void TForm2::createPalette(DragLayer &drag)
         picture->setCursor(Qt::PointingHandCursor);
         drag.addSource(picture);
         drag.setSpeech(picture, shapeSpeech(picture));
+        // The digits choose the shapes in their order along the palette.
+        drag.setTypedKeys(picture, QString::number(index + 1));
         m_palette[std::size_t(index)] = picture;
     }
 }
@@ -219,6 +222,7 @@ void TForm2::createTargets(DragLayer &drag)
         DragLayer::Speech speech = shapeSpeech(target);
         speech.place = [&key] { return Spoken::targetPlace(key); };
         drag.setSpeech(target, speech);
+        drag.setHoldsNothing(target, [target] { return !target->shape(); });
         m_targets[std::size_t(Keyboard::indexOf(key))] = target;
     }
 }
