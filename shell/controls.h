@@ -52,6 +52,7 @@ public:
         qint64 palette = 0;
         QPalette::ColorGroup colours = QPalette::Active;
         QFont font;
+        int dpi = 96; // logical dots per inch: the size a face given in points is drawn at
         // Not the style's address alone: a new style may be made where one let go of lay, and a
         // look kept for a style that is gone matches none.
         QPointer<const QStyle> style;

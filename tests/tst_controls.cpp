@@ -8,9 +8,12 @@
 #include <QApplication>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTest>
+#include <qpa/qplatformscreen.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -38,6 +41,7 @@ private Q_SLOTS:
     void looksFollowTheStyle();
     void looksFollowTheScreen_data();
     void looksFollowTheScreen();
+    void captionFollowsTheTextScale();
 
 private:
     QString m_style;
@@ -389,6 +393,45 @@ void TestControls::looksFollowTheScreen()
             QVERIFY2(drawing == twins.drawing(twins.plain), qPrintable(where));
             QCoreApplication::processEvents();
         }
+    }
+}
+
+void TestControls::captionFollowsTheTextScale()
+{
+    // A caption in the desktop's face, whose size is given in points.
+    QWidget window;
+    window.resize(300, 60);
+    auto *button = new Button(u"Далее"_s, &window);
+    button->setGeometry(10, 10, 121, 33);
+    auto *plain = new QPushButton(u"Далее"_s, &window);
+    plain->setGeometry(150, 10, 121, 33);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto drawing = [&window](const QWidget *widget) {
+        return window.grab(widget->geometry()).toImage();
+    };
+    QCOMPARE(drawing(button), drawing(plain));
+    QCoreApplication::processEvents();
+    QCOMPARE(drawing(button), drawing(plain));
+
+    // The desktop's text scaled by half as much again: a point takes more pixels.
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        QSKIP("Qt does not pass a screen's new logical DPI on while a scale factor is forced");
+    const QImage before = drawing(plain);
+    QPlatformScreen *screen = window.screen()->handle();
+    const QDpi dpi = screen->logicalDpi();
+    const auto restore = qScopeGuard([&] {
+        QWindowSystemInterface::handleScreenLogicalDotsPerInchChange(
+            screen->screen(), dpi.first, dpi.second);
+        QCoreApplication::processEvents();
+    });
+    QWindowSystemInterface::handleScreenLogicalDotsPerInchChange(
+        screen->screen(), dpi.first * 1.5, dpi.second * 1.5);
+    QCoreApplication::processEvents();
+    QVERIFY(drawing(plain) != before);
+    for (int shown = 0; shown < 2; ++shown) {
+        QCOMPARE(drawing(button), drawing(plain));
+        QCoreApplication::processEvents();
     }
 }
 
