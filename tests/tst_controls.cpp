@@ -344,8 +344,7 @@ void TestControls::looksFollowTheStyle()
     // to a new style object.
     for (int time = 0; time < switches; ++time) {
         const QString name = time % 2 ? u"Windows"_s : u"Fusion"_s;
-        QApplication::setStyle(
-            recycled ? new RecycledStyle(name) : QStyleFactory::create(name));
+        QApplication::setStyle(recycled ? new RecycledStyle(name) : QStyleFactory::create(name));
         QCoreApplication::processEvents();
         const QString where = u"%1, switch %2"_s.arg(name).arg(time + 1);
         // Once as the style draws it, once from what was kept.
@@ -367,7 +366,7 @@ void TestControls::looksFollowTheScreen()
 {
     QFETCH(bool, cap);
 
-    // From the first screen to each of another pixel ratio, and back.
+    // From screen to screen, each of another pixel ratio than the one before, and back again.
     QList<QScreen *> screens = QGuiApplication::screens();
     screens.append(screens.first());
     QVERIFY2(std::any_of(screens.cbegin(), screens.cend(),
