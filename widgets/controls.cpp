@@ -118,7 +118,7 @@ KeptLooks::Look Button::lookOf(const QStyleOptionButton &option) const
 {
     return {option.state, option.features, option.text, option.icon.cacheKey(), option.iconSize,
         option.direction, option.rect.size(), devicePixelRatio(), option.palette.cacheKey(),
-        option.palette.currentColorGroup(), font(), style()};
+        option.palette.currentColorGroup(), font(), logicalDpiY(), style()};
 }
 
 void Button::keep(const QStyleOptionButton &option)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMargins>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
@@ -53,7 +54,10 @@ public:
         qint64 palette = 0;
         QPalette::ColorGroup colours = QPalette::Active;
         QFont font;
-        const QStyle *style = nullptr;
+        int dpi = 96; // logical dots per inch: the size a face given in points is drawn at
+        // Not the style's address alone: a new style may be made where one let go of lay, and a
+        // look kept for a style that is gone matches none.
+        QPointer<const QStyle> style;
 
         bool operator==(const Look &) const = default;
     };
