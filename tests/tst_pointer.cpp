@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include <memory>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
