@@ -6,10 +6,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QPointF>
 #include <QWidget>
 #include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
+
+#include "tests/pointer.h"
 
 #include <valgrind/callgrind.h>
 
@@ -17,9 +17,9 @@
 #include <ctime>
 #include <functional>
 
-// What the benchmark harnesses share: the clock the script also reads, and a pointer that hands
-// events to Qt where the windowing system does, so that they take the whole path through Qt's
-// dispatch, the widgets' filters and handlers and the repaint that follows.
+// What the benchmark harnesses share: the clock the script also reads, and the tests' pointer,
+// which hands events to Qt where the windowing system does, so that they take the whole path
+// through Qt's dispatch, the widgets' filters and handlers and the repaint that follows.
 namespace Bench {
 
 // CLOCK_MONOTONIC in nanoseconds: the same clock the driving script reads before it starts a
@@ -77,73 +77,6 @@ private:
     const QWidget *m_window;
     bool m_seen = false;
 };
-
-class Pointer
-{
-public:
-    // Presses go to the window under the pointer; while a button is held, moves and the release
-    // go to that window, as under X11's implicit grab.
-    void press(QPoint global)
-    {
-        send(global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-    }
-    void moveTo(QPoint global) { send(global, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove); }
-    void release(QPoint global)
-    {
-        send(global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-        m_grab = nullptr;
-    }
-
-    void drag(QPoint from, QPoint to)
-    {
-        press(from);
-        for (int step = 1; step <= 3; ++step)
-            moveTo(from + (to - from) * step / 3);
-        release(to);
-    }
-
-    void click(QPoint at)
-    {
-        press(at);
-        release(at);
-    }
-
-private:
-    // The window is found from Qt's own record of where the windows are, which the windowing
-    // system does all by itself when it delivers an event: asking the X server, as
-    // QGuiApplication::topLevelAt does, would add a round trip of the harness's own to what is
-    // measured. The windows the benchmarks point at do not overlap.
-    static QWindow *windowAt(QPoint global)
-    {
-        const auto windows = QGuiApplication::topLevelWindows();
-        for (QWindow *window : windows)
-            if (window->isVisible() && window->geometry().contains(global))
-                return window;
-        return nullptr;
-    }
-
-    void send(QPoint global, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type)
-    {
-        QWindow *window = m_grab ? m_grab : windowAt(global);
-        if (!window)
-            return;
-        if (type == QEvent::MouseButtonPress)
-            m_grab = window;
-        // A second apart, so that no two presses make a double click.
-        m_timestamp += 1000;
-        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
-            window, m_timestamp, window->mapFromGlobal(QPointF(global)), QPointF(global), buttons,
-            button, type);
-    }
-
-    QWindow *m_grab = nullptr;
-    ulong m_timestamp = 0;
-};
-
-inline QPoint centreOf(const QWidget *widget)
-{
-    return widget->mapToGlobal(widget->rect().center());
-}
 
 // Runs the event loop until the windows are on the screen, the first of them active, everything
 // pending drawn and, if it is given, done() holds.

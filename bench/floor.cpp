@@ -137,7 +137,7 @@ int main(int argc, char *argv[])
         return QApplication::exec();
 
     Bench::settle({&window.frame});
-    Bench::Pointer pointer;
+    Pointer pointer(Pointer::Use::Benchmark);
     if (next) {
         Window second;
         build(second, std::atoi(argv[first + 3]), std::atoi(argv[first + 4]),
@@ -153,7 +153,7 @@ int main(int argc, char *argv[])
         std::printf("clicked_ns=%lld\n", Bench::monotonicNs());
         // Under callgrind, from the click to the end of the second window's first paint.
         CALLGRIND_START_INSTRUMENTATION;
-        pointer.click(Bench::centreOf(window.buttons.at(0)));
+        pointer.click(Pointer::at(window.buttons.at(0)));
         return QApplication::exec();
     }
     if (std::strcmp(mode, "drag") == 0) {
@@ -166,8 +166,8 @@ int main(int argc, char *argv[])
             // Qt hands a mouse event to the window first, then to the widget under it.
             window.frame.windowHandle()->installEventFilter(&cursors);
         }
-        const QPoint from = Bench::centreOf(window.labels.at(0));
-        const QPoint to = Bench::centreOf(target);
+        const QPoint from = Pointer::at(window.labels.at(0));
+        const QPoint to = Pointer::at(target);
         const auto drop = [&](int i) {
             pointer.drag(from, to);
             target->setText(i % 2 ? QStringLiteral("Б") : QStringLiteral("А"));
@@ -197,7 +197,7 @@ int main(int argc, char *argv[])
         }
         QObject::connect(window.buttons.at(0), &QPushButton::clicked, message,
             [message] { message->setText(QStringLiteral("Молодец!")); });
-        const QPoint button = Bench::centreOf(window.buttons.at(0));
+        const QPoint button = Pointer::at(window.buttons.at(0));
         const auto check = [&](int) { pointer.click(button); };
         for (int i = 0; i < 20; ++i)
             check(i);

@@ -90,13 +90,13 @@ int count(Program &program)
     return 0;
 }
 
-void solve(const Program &program, Bench::Pointer &pointer)
+void solve(const Program &program, Pointer &pointer)
 {
     for (const Keyboard::Key &key : Keyboard::keys)
-        pointer.drag(Bench::centreOf(tileOf(program, key.character)),
-            Bench::centreOf(slotOf(program, key.character)));
+        pointer.drag(Pointer::at(tileOf(program, key.character)),
+            Pointer::at(slotOf(program, key.character)));
     pointer.click(
-        Bench::centreOf(program.form1()->findChild<QWidget *>(QStringLiteral("SpeedButton1"))));
+        Pointer::at(program.form1()->findChild<QWidget *>(QStringLiteral("SpeedButton1"))));
 }
 
 } // namespace
@@ -122,7 +122,7 @@ int main(int argc, char *argv[])
 
     const auto prepared = [&program] { return program.preparation().isDone(); };
     Bench::settle({program.form1()});
-    Bench::Pointer pointer;
+    Pointer pointer(Pointer::Use::Benchmark);
     if (std::strcmp(mode, "next") == 0) {
         solve(program, pointer);
         Bench::settle({program.form1()}, prepared);
@@ -136,13 +136,13 @@ int main(int argc, char *argv[])
         std::printf("clicked_ns=%lld\n", Bench::monotonicNs());
         // Under callgrind, from the click to the end of the second window's first paint.
         CALLGRIND_START_INSTRUMENTATION;
-        pointer.click(Bench::centreOf(next));
+        pointer.click(Pointer::at(next));
         return QApplication::exec();
     }
     if (std::strcmp(mode, "drag") == 0) {
-        const QPoint slot = Bench::centreOf(slotOf(program, u'А'));
+        const QPoint slot = Pointer::at(slotOf(program, u'А'));
         const QPoint tiles[]
-            = {Bench::centreOf(tileOf(program, u'А')), Bench::centreOf(tileOf(program, u'Б'))};
+            = {Pointer::at(tileOf(program, u'А')), Pointer::at(tileOf(program, u'Б'))};
         const auto drop = [&](int i) { pointer.drag(tiles[i % 2], slot); };
         for (int i = 0; i < 20; ++i)
             drop(i);
@@ -151,7 +151,7 @@ int main(int argc, char *argv[])
     }
     if (std::strcmp(mode, "check") == 0) {
         solve(program, pointer);
-        const QPoint button = Bench::centreOf(
+        const QPoint button = Pointer::at(
             program.form1()->findChild<QWidget *>(QStringLiteral("SpeedButton1")));
         const auto check = [&](int) { pointer.click(button); };
         for (int i = 0; i < 20; ++i)
