@@ -72,47 +72,45 @@ QString environment(const char *variable)
 void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     Messages &m = messages();
-    std::vector<Held> replay;
-    {
-        const std::lock_guard lock(m.mutex);
-        if (m.starting) {
-            // Qt 6's words when a platform cannot reach its display or fails to load; it then
-            // takes the next platform of the list, or ends with a fatal message.
-            const bool x = isCategory(context, "qt.qpa.xcb")
-                && text.startsWith(QLatin1StringView("could not connect to display"));
-            const bool wayland = text.startsWith(QLatin1StringView("Failed to create wl_display"));
-            const bool plugin = isCategory(context, "qt.qpa.plugin");
-            if (x || wayland || plugin) {
-                m.xUnreachable |= x;
-                m.waylandUnreachable |= wayland;
-                m.pluginsFailed += plugin;
-                m.held.push_back({type, context.file, context.line, context.function,
-                    context.category, text});
-                return;
-            }
-            if (type == QtFatalMsg) {
-                // Every platform tried could not reach its display: a missing desktop, not a
-                // broken installation, whatever Qt's last line would say.
-                const int unreachable = int(m.xUnreachable) + int(m.waylandUnreachable);
-                if (unreachable > 0 && unreachable == m.pluginsFailed)
-                    sayUnreachable(m);
-                replay.swap(m.held);
-            }
+    // Held while Qt's handler writes too: a thread that finds a line said must not go on (Qt may
+    // end the process next) before the line is out.
+    const std::lock_guard lock(m.mutex);
+    if (m.starting) {
+        // Qt 6's words when a platform cannot reach its display or fails to load; it then takes
+        // the next platform of the list, or ends with a fatal message.
+        const bool x = isCategory(context, "qt.qpa.xcb")
+            && text.startsWith(QLatin1StringView("could not connect to display"));
+        const bool wayland = text.startsWith(QLatin1StringView("Failed to create wl_display"));
+        const bool plugin = isCategory(context, "qt.qpa.plugin");
+        if (x || wayland || plugin) {
+            m.xUnreachable |= x;
+            m.waylandUnreachable |= wayland;
+            m.pluginsFailed += plugin;
+            m.held.push_back(
+                {type, context.file, context.line, context.function, context.category, text});
+            return;
         }
-        if (type == QtWarningMsg || type == QtCriticalMsg) {
-            // A fault that recurs (each key press, each thread that finds the display gone) is
-            // one fault: it is said once.
-            const QString key = QLatin1StringView(context.category ? context.category : "")
-                + u'\n' + text;
-            if (m.said.contains(key))
-                return;
-            if (m.said.size() < rememberedWarnings)
-                m.said.insert(key);
+        if (type == QtFatalMsg) {
+            // Every platform tried could not reach its display: a missing desktop, not a broken
+            // installation, whatever Qt's last line would say.
+            const int unreachable = int(m.xUnreachable) + int(m.waylandUnreachable);
+            if (unreachable > 0 && unreachable == m.pluginsFailed)
+                sayUnreachable(m);
+            for (const Held &line : m.held) {
+                const QMessageLogContext held(line.file, line.line, line.function, line.category);
+                m.qt(line.type, held, line.text);
+            }
         }
     }
-    for (const Held &line : replay) {
-        const QMessageLogContext heldContext(line.file, line.line, line.function, line.category);
-        m.qt(line.type, heldContext, line.text);
+    if (type == QtWarningMsg || type == QtCriticalMsg) {
+        // A fault that recurs (at each key press, on each thread that finds the display gone) is
+        // one fault: it is said once.
+        const QString key
+            = QLatin1StringView(context.category ? context.category : "") + u'\n' + text;
+        if (m.said.contains(key))
+            return;
+        if (m.said.size() < rememberedWarnings)
+            m.said.insert(key);
     }
     m.qt(type, context, text);
 }
