@@ -58,11 +58,37 @@ QString environment(const char *variable)
     return QString::fromLocal8Bit(qgetenv(variable));
 }
 
+// What the program says when Qt reached no display: the X display, the Wayland socket, or both,
+// by name; an empty name is one that was not tried.
+QString unreachable(const QString &xDisplay, const QString &waylandSocket)
+{
+    QString line = QStringLiteral("could not reach ");
+    if (!xDisplay.isEmpty())
+        line += QStringLiteral("the X display \"%1\"").arg(xDisplay);
+    if (!xDisplay.isEmpty() && !waylandSocket.isEmpty())
+        line += QStringLiteral(" or ");
+    if (!waylandSocket.isEmpty())
+        line += QStringLiteral("the Wayland socket \"%1\"").arg(waylandSocket);
+    return line;
+}
+
+// The Wayland socket that a client of this environment connects to, as libwayland finds it.
+QString waylandSocket()
+{
+    QString name = environment("WAYLAND_DISPLAY");
+    if (name.isEmpty())
+        name = QStringLiteral("wayland-0");
+    const QString directory = environment("XDG_RUNTIME_DIR");
+    if (name.startsWith(u'/') || directory.isEmpty())
+        return name;
+    return directory + u'/' + name;
+}
+
 [[noreturn]] void sayUnreachable(const Messages &m)
 {
     const QString line = QStringLiteral("klaviatura: ")
-        + StartUp::unreachable(m.xUnreachable ? environment("DISPLAY") : QString(),
-            m.waylandUnreachable ? StartUp::waylandSocket() : QString())
+        + unreachable(m.xUnreachable ? environment("DISPLAY") : QString(),
+            m.waylandUnreachable ? waylandSocket() : QString())
         + u'\n';
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
@@ -137,29 +163,6 @@ void applicationMade()
     const std::lock_guard lock(m.mutex);
     m.starting = false;
     m.held.clear();
-}
-
-QString unreachable(const QString &xDisplay, const QString &waylandSocket)
-{
-    QString line = QStringLiteral("could not reach ");
-    if (!xDisplay.isEmpty())
-        line += QStringLiteral("the X display \"%1\"").arg(xDisplay);
-    if (!xDisplay.isEmpty() && !waylandSocket.isEmpty())
-        line += QStringLiteral(" or ");
-    if (!waylandSocket.isEmpty())
-        line += QStringLiteral("the Wayland socket \"%1\"").arg(waylandSocket);
-    return line;
-}
-
-QString waylandSocket()
-{
-    QString name = environment("WAYLAND_DISPLAY");
-    if (name.isEmpty())
-        name = QStringLiteral("wayland-0");
-    const QString directory = environment("XDG_RUNTIME_DIR");
-    if (name.startsWith(u'/') || directory.isEmpty())
-        return name;
-    return directory + u'/' + name;
 }
 
 } // namespace StartUp

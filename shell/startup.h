@@ -3,8 +3,6 @@
 
 #pragma once
 
-#include <QString>
-
 // What the program settles before and just after its application object is made: which of the
 // desktop's settings Qt reads, and what Qt's messages come to on standard error.
 namespace StartUp {
@@ -18,12 +16,5 @@ void prepare();
 // Once the application object is made: the lines Qt wrote about a platform that it could not
 // connect to before it took another are dropped.
 void applicationMade();
-
-// What the program says when Qt reached neither display: the X display, the Wayland socket, or
-// both, by name; an empty name is one that was not tried.
-QString unreachable(const QString &xDisplay, const QString &waylandSocket);
-
-// The Wayland socket that a client of this environment connects to, as libwayland finds it.
-QString waylandSocket();
 
 } // namespace StartUp
