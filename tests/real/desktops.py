@@ -8,7 +8,8 @@ says: a screen at 150 % (Xft.dpi) and a cursor theme (Xcursor.theme).
 Qt's GTK 3 theme plugin is installed, as on nearly every machine; the program must not load it, nor
 GTK: no GTK library is mapped into the process, on the X server as natively on Wayland (weston
 nested on the Xvfb). What a pupil would miss of the desktop stays: the windows are drawn at the
-desktop's scale, and a drag shows the cursors of the desktop's theme.
+desktop's scale, and a drag shows the cursors of the desktop's theme. A theme that the user names
+in QT_QPA_PLATFORMTHEME is loaded all the same.
 
 Usage: desktops.py PROGRAM
 """
@@ -98,6 +99,21 @@ def on_desktop(s, program, desktop, icons):
         wait_for(lambda: not s.visible_windows(rw.FIRST_TITLE), "the first window to go")
 
 
+def named_theme_loads(s, program):
+    """A theme the user names is the user's choice, and is loaded: GTK 3's, named under GNOME."""
+    env = dict(s.env, XDG_CURRENT_DESKTOP="GNOME", QT_QPA_PLATFORMTHEME="gtk3")
+    child = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL)
+    try:
+        s.window(rw.FIRST_TITLE)
+        plugins = [path for path in mapped(child.pid) if path.endswith("/libqgtk3.so")]
+        check(plugins, "with QT_QPA_PLATFORMTHEME=gtk3 the theme the user named is loaded")
+    finally:
+        child.terminate()
+        child.wait(timeout=10)
+    wait_for(lambda: not s.visible_windows(rw.FIRST_TITLE), "the first window to go")
+
+
 def on_wayland(program):
     """Natively on Wayland, under weston nested on the test's own Xvfb, as under GNOME."""
     import wayland_windows as ww
@@ -133,6 +149,7 @@ def main():
         s.park()
         for desktop in DESKTOPS:
             on_desktop(s, program, desktop, icons)
+        named_theme_loads(s, program)
         s.stop()
         on_wayland(program)
     except rw.Failure as failure:
