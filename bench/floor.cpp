@@ -127,6 +127,8 @@ int main(int argc, char *argv[])
     const int others = std::atoi(argv[first + 2]);
 
     Bench::FirstPaint firstPaint;
+    // As the program starts: with no desktop theme plugin of Qt's choosing, on every desktop.
+    QGuiApplication::setDesktopSettingsAware(false);
     QApplication app(argc, argv);
     if (std::strcmp(mode, "startup") == 0)
         app.installEventFilter(&firstPaint);

@@ -22,6 +22,7 @@
 #include "core/fonts.h"
 #include "core/keyboardgrid.h"
 #include "shell/program.h"
+#include "shell/startup.h"
 #include "zones/unit2.h"
 
 #include <QAbstractButton>
@@ -108,7 +109,9 @@ int main(int argc, char *argv[])
 
     Bench::FirstPaint firstPaint;
     Fonts::Preloader fonts;
+    StartUp::prepare();
     QApplication app(argc, argv);
+    StartUp::applicationMade();
     fonts.wait();
     if (std::strcmp(mode, "startup") == 0)
         app.installEventFilter(&firstPaint);

@@ -3,6 +3,7 @@
 
 #include "core/fonts.h"
 #include "shell/program.h"
+#include "shell/startup.h"
 
 #include <QApplication>
 
@@ -43,7 +44,9 @@ int main(int argc, char *argv[])
     int qtArgumentCount = platformChosen ? 1 : 3;
 
     Fonts::Preloader fonts;
+    StartUp::prepare();
     QApplication app(qtArgumentCount, qtArguments);
+    StartUp::applicationMade();
     fonts.wait();
     Fonts::warnOfMissingFaces();
     Program program;

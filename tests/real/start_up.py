@@ -3,11 +3,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Starts the built program in the ways a desktop, a shell or a broken machine may start it.
 
-Without any display it must say so in one line and exit with status 1. On a private Xvfb with
+Without any display it must say so in one line and exit with status 1; so too, naming them, when
+the X display or the Wayland socket it is told of is not there. On a private Xvfb with
 openbox: arguments, Qt's own options included, change nothing the pupil sees; a QT_QPA_PLATFORM
 that the user set is obeyed; and with no font that draws Russian letters the program warns once,
 naming the packages to install, and opens its window all the same. With an X server and a Wayland
-compositor (weston) both at hand, it runs on the X server.
+compositor (weston) both at hand, it runs on the X server; with a dead X display beside weston, on
+Wayland, without a word of the X display.
 
 Usage: start_up.py PROGRAM
 """
@@ -23,6 +25,46 @@ import real_windows as rw  # noqa: E402
 from real_windows import check, wait_for  # noqa: E402
 
 FONT_PACKAGE = "fonts-cantarell"
+
+
+def dead_display_number():
+    """A display number with no X server: no socket of one in /tmp/.X11-unix."""
+    number = 147
+    while os.path.exists("/tmp/.X11-unix/X%d" % number):
+        number += 1
+    return ":%d" % number
+
+
+def said_unreachable(program, env, expected, what):
+    """Started with env, the program says expected, one line, and exits with status 1."""
+    done = subprocess.run([program], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                          timeout=60)
+    lines = done.stderr.decode(errors="replace").splitlines()
+    check(done.returncode == 1, "%s the program exits with status 1, got %d"
+          % (what, done.returncode))
+    check(lines == ["klaviatura: could not reach " + expected],
+          "and says in one line what it could not reach, %r: %r" % (expected, lines))
+
+
+def displays_not_there(program, env):
+    """Each display the environment names is dead: none of Qt's lines, no abort."""
+    env = {k: v for k, v in env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    dead = dead_display_number()
+    runtime = env["XDG_RUNTIME_DIR"]
+    default_socket = 'the Wayland socket "%s/wayland-0"' % runtime
+    dead_socket = 'the Wayland socket "%s/wayland-dead"' % runtime
+    said_unreachable(program, dict(env, DISPLAY=dead),
+                     'the X display "%s" or %s' % (dead, default_socket),
+                     "with DISPLAY=%s and no server on it" % dead)
+    said_unreachable(program, dict(env, DISPLAY="nonsense"),
+                     'the X display "nonsense" or %s' % default_socket, "with DISPLAY=nonsense")
+    said_unreachable(program, dict(env, DISPLAY=dead, WAYLAND_DISPLAY="wayland-dead"),
+                     'the X display "%s" or %s' % (dead, dead_socket),
+                     "with a dead DISPLAY and a dead WAYLAND_DISPLAY")
+    said_unreachable(program, dict(env, QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY="wayland-dead"),
+                     dead_socket, "with QT_QPA_PLATFORM=wayland and a dead WAYLAND_DISPLAY")
+    said_unreachable(program, dict(env, QT_QPA_PLATFORM="xcb", DISPLAY=dead),
+                     'the X display "%s"' % dead, "with QT_QPA_PLATFORM=xcb and a dead DISPLAY")
 
 
 def without_display(program, env):
@@ -116,6 +158,28 @@ def x11_first(program):
         s.stop()
 
 
+def wayland_when_x_is_dead(program):
+    """A dead DISPLAY beside a live Wayland compositor (weston): the program opens its windows on
+    Wayland and says nothing of the X display it passed over."""
+    import wayland_windows as ww
+    s = ww.Weston(program)
+    try:
+        s.start_weston(xwayland=False)
+        env = dict(s.env, DISPLAY=dead_display_number(), WAYLAND_DISPLAY=ww.SOCKET,
+                   XDG_SESSION_TYPE="wayland")
+        ground = s.settled()
+        started = Started(s, [program], env)
+        wait_for(lambda: ww.changed_box(s.screen(), ground), "the first window on weston")
+        check(started.process.poll() is None, "with a dead DISPLAY and weston the program runs")
+        with open("/proc/%d/maps" % started.process.pid) as maps:
+            check("libQt6WaylandClient" in maps.read(), "on Wayland")
+        check(started.stderr() == [],
+              "and says nothing of the X display it passed over: %r" % started.stderr())
+        started.stop()
+    finally:
+        s.stop()
+
+
 def without_fonts(s, program):
     with tempfile.TemporaryDirectory(prefix="no-fonts-") as scratch:
         config = os.path.join(scratch, "fonts.conf")
@@ -137,6 +201,7 @@ def main():
     s = rw.Session(program)
     try:
         without_display(program, s.env)
+        displays_not_there(program, s.env)
         s.start_display()
         s.park()
         arguments_change_nothing(s, program)
@@ -144,6 +209,7 @@ def main():
         without_fonts(s, program)
         s.stop()
         x11_first(program)
+        wayland_when_x_is_dead(program)
     except rw.Failure as failure:
         print("FAIL:", failure, flush=True)
         return 1
