@@ -96,9 +96,16 @@ bool FormWindow::frameKnown() const
 void FormWindow::showEvent(QShowEvent *event)
 {
     // Sent before the window goes on the screen: a window that belongs to another asks again to
-    // be left off the task bar.
-    if (!event->spontaneous() && parentWidget())
+    // be left off the task bar. Qt makes it its owner's transient as it makes it, which Wayland
+    // compositors are told of (a parent) and keep above its owner for good: there it is a
+    // window of its own. An X window manager hears of transients only for dialogs and tools, and
+    // Qt moves the focus between a transient and its owner itself, where it would otherwise ask
+    // the window manager, which raises the window too.
+    if (!event->spontaneous() && parentWidget()) {
+        if (QGuiApplication::platformName().startsWith(u"wayland"))
+            windowHandle()->setTransientParent(nullptr);
         Taskbar::leaveOff(windowHandle());
+    }
     QScrollArea::showEvent(event);
     // On Wayland the minimise button of the title bar that Qt draws changes the state of the
     // window alone, not of its widget.

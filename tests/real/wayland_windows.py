@@ -10,7 +10,9 @@ XDG_RUNTIME_DIR, and moves the X pointer into weston's window with xdotool; west
 native: the program on weston's Wayland socket alone (QT_QPA_PLATFORM=wayland, no X display).
 Wayland tells no client where its windows are, so the test finds them in the screenshots and moves
 them by their title bars, as a pupil would. Both exercises, both checks with the second window
-shown, drags across the windows and minimising.
+shown, either window in front of the other once activated, drags across the windows and
+minimising. The program's Wayland requests are logged (WAYLAND_DEBUG): the second window is never
+made the first one's child (xdg_toplevel.set_parent), which compositors keep above its parent.
 
 xwayland: weston with its X server and X window manager, the program on xcb. Weston's window
 manager tells Qt other window places than the X server has; drops must land all the same, inside
@@ -39,6 +41,8 @@ DECORATION = (3, 30, 3, 3)
 DECORATION_GREY = (0xEF, 0xEF, 0xEF)
 FIRST_CLIENT = (890, 516)
 SECOND_CLIENT = (891, 529)
+# A line of libwayland's trace (WAYLAND_DEBUG) of a request the program sent.
+REQUEST = re.compile(r"^\[[\d. ]+\]\s+-> (\w+)@(\d+)\.(\w+)\((.*)\)$")
 
 
 def changed_box(after, before):
@@ -142,9 +146,11 @@ class Weston(rw.Session):
         wait_for(lambda: self.screen().pixel(OUTPUT[0] // 2, OUTPUT[1] // 2) == GROUND,
                  "weston's desktop to be drawn")
 
-    def start_program(self, program):
+    def start_program(self, program, trace=False):
+        """trace: libwayland writes every message of the program's into program.log."""
         output = open(os.path.join(self.runtime.name, "program.log"), "w")
-        child = subprocess.Popen([program], env=self.app_env, stdin=subprocess.DEVNULL,
+        env = dict(self.app_env, WAYLAND_DEBUG="client") if trace else self.app_env
+        child = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL,
                                  stdout=output, stderr=subprocess.STDOUT)
         self.children.append(child)
         return child
@@ -208,12 +214,39 @@ class Weston(rw.Session):
                 break
         raise Failure("the window at %s did not move to %s by its title bar" % (origin, to))
 
+    def toplevels(self):
+        """The windows the program asked weston for, in the order it made them, as its trace
+        shows them: each one's title and the parent it was given, "nil" or None if none."""
+        made, live = [], {}
+        with open(os.path.join(self.runtime.name, "program.log"), errors="replace") as log:
+            for line in log:
+                request = REQUEST.match(line.rstrip("\n"))
+                if not request:
+                    continue
+                interface, number, name, arguments = request.groups()
+                if interface == "xdg_surface" and name == "get_toplevel":
+                    toplevel = {"title": None, "parent": None}
+                    live[re.search(r"xdg_toplevel@(\d+)", arguments).group(1)] = toplevel
+                    made.append(toplevel)
+                elif interface != "xdg_toplevel" or number not in live:
+                    continue
+                elif name == "set_title":
+                    live[number]["title"] = arguments.strip('"')
+                elif name == "set_parent":
+                    live[number]["parent"] = arguments
+                elif name == "destroy":
+                    del live[number]
+        return made
+
     def dump_logs(self):
         for name in ("program.log", "weston.log"):
             path = os.path.join(self.runtime.name, name)
             if os.path.exists(path):
                 print("----", name, file=sys.stderr)
-                print(open(path, errors="replace").read()[-3000:], file=sys.stderr)
+                with open(path, errors="replace") as log:
+                    lines = [line for line in log if not REQUEST.match(line.rstrip("\n"))
+                             and not re.match(r"^\[[\d. ]+\] ", line)]
+                print("".join(lines)[-3000:], file=sys.stderr)
 
 
 def fill_board(s, o1, wrong=None):
@@ -244,7 +277,7 @@ def message_right(s, origin, rect, channel, start):
 def native(s, program):
     s.park()
     ground = s.settled()
-    s.start_program(program)
+    s.start_program(program, trace=True)
     frame = (FIRST_CLIENT[0] + DECORATION[0] + DECORATION[2],
              FIRST_CLIENT[1] + DECORATION[1] + DECORATION[3])
 
@@ -294,8 +327,28 @@ def native(s, program):
     s.park()
     start2 = s.settled()
     check(rw.ink_extent(start2, o2, rw.CHECK2, 0)[0] > 50
-          and rw.ink_extent(start2, o1, rw.CHECK1, 0)[0] > 50,
-          "both windows side by side, the second in front")
+          and rw.ink_extent(start2, o1, rw.CHECK1, 0)[0] > 50
+          and rw.ink_extent(start2, o1, rw.NEXT, 2)[0] < 10,
+          "both windows side by side, the second in front, over \"Далее\"")
+
+    # Each window a top-level of its own: the first, activated by a click on its title bar, comes
+    # in front of the second, which stays on the screen beside it; then the second again.
+    s.click(o1, (300, -DECORATION[1] // 2))
+    s.park()
+    wait_for(lambda: rw.ink_extent(s.screen(), o1, rw.NEXT, 2)[0] > 30,
+             "the first window, activated, to come in front of the second, \"Далее\" shown")
+    check(rw.ink_extent(s.settled(), o2, rw.CHECK2, 0)[0] > 50,
+          "the second window stays on the screen behind the first")
+    s.click(o2, (850, 20))
+    s.park()
+    wait_for(lambda: s.screen().crop(o1[0], o1[1], *FIRST_CLIENT) == start2.crop(
+        o1[0], o1[1], *FIRST_CLIENT), "the second window in front again, as before")
+    print("ok: either window comes in front of the other when activated", flush=True)
+    seconds = [t for t in s.toplevels() if t["title"] == rw.SECOND_TITLE]
+    check(seconds, "the trace shows the second window's toplevel")
+    check(all(t["parent"] in (None, "nil") for t in seconds),
+          "the second window is no child of the first (set_parent: %s)"
+          % [t["parent"] for t in seconds])
 
     # Letters onto slots with the second window shown: the check fails, then passes again.
     fill_board(s, o1, wrong="Я")
