@@ -111,8 +111,8 @@ void FormWindow::refit()
     // The window system sizes a maximised or full-screen window to the screen itself.
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    const bool asFitted = (frameGeometry().topLeft() == m_placed || pos() == m_placed)
-        && size() == m_fitted;
+    const bool asFitted
+        = (frameGeometry().topLeft() == m_placed || pos() == m_placed) && size() == m_fitted;
     if (asFitted) {
         fitToScreen();
         return;

@@ -177,7 +177,8 @@ void TestSmallScreens::fitInto()
 
 void TestSmallScreens::fitsAgainWhenTheScreenChanges_data()
 {
-    QTest::addColumn<QRect>("pupilsFrame"); // what the pupil made of the first window; null: nothing
+    // What the pupil made of the first window before the change; null: nothing.
+    QTest::addColumn<QRect>("pupilsFrame");
     QTest::addColumn<QList<ScreenChange>>("changes");
     QTest::addColumn<QRect>("firstFrame");
     QTest::addColumn<QRect>("secondFrame");
@@ -190,8 +191,8 @@ void TestSmallScreens::fitsAgainWhenTheScreenChanges_data()
         << QRect() << QList {ScreenChange {QRect(0, 0, 1024, 700), QRect(0, 0, 1024, 660)}}
         << QRect(70, 140, 894, 520) << secondGiven << false << false;
     QTest::newRow("to a netbook: both up, as they start there")
-        << QRect() << QList {netbook} << QRect(70, 80, 894, 520) << QRect(88, 67, 895, 533)
-        << false << false;
+        << QRect() << QList {netbook} << QRect(70, 80, 894, 520) << QRect(88, 67, 895, 533) << false
+        << false;
     QTest::newRow("to a netbook and back: both at their given places again")
         << QRect() << QList {netbook, back} << firstGiven << secondGiven << false << false;
     QTest::newRow("to 427x240: each takes the whole area and scrolls")
