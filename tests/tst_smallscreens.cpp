@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "elements.h"
 #include "letters/unit1.h"
+#include "pointer.h"
 #include "shell/formwindow.h"
 #include "shell/program.h"
 #include "zones/unit2.h"
@@ -76,6 +78,7 @@ private Q_SLOTS:
     void fitsAgainWhenTheScreenChanges();
     void fitsOnAnotherScreen_data();
     void fitsOnAnotherScreen();
+    void dragReachesKeysBelowTheView();
 };
 
 void TestSmallScreens::placesOnTheScreen_data()
@@ -285,6 +288,33 @@ void TestSmallScreens::fitsOnAnotherScreen()
     pupilPlaces(form1, pupilsFrame);
     QCOMPARE(form1->screen(), screens.at(1));
     QTRY_COMPARE(form1->frameGeometry(), firstFrame);
+}
+
+// At 1280x720 and 200 % the first window scrolls, and its lowest keys start below the view: a
+// letter held at the bottom of the view brings them up, and goes where the pupil then lets it go.
+void TestSmallScreens::dragReachesKeysBelowTheView()
+{
+    if (QGuiApplication::primaryScreen()->availableGeometry().size() != QSize(640, 360))
+        QSKIP("runs on 1280x720 at 200 %");
+    Program program;
+    TForm1 *form1 = program.form1();
+    QVERIFY(QTest::qWaitForWindowExposed(form1));
+    QScrollBar *bar = form1->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QLabel *source = tile(form1, u'Я');
+    QLabel *target = slot(form1, u'Я');
+    const QRect view(form1->viewport()->mapToGlobal(QPoint(0, 0)), form1->viewport()->size());
+    QVERIFY(view.contains(Pointer::at(source)));
+    QVERIFY(!view.contains(Pointer::at(target)));
+
+    Pointer pointer;
+    pointer.press(Pointer::at(source));
+    pointer.moveTo(QPoint(Pointer::at(source).x(), view.bottom() - 4));
+    QTRY_COMPARE(bar->value(), bar->maximum());
+    QVERIFY(view.contains(Pointer::at(target)));
+    pointer.moveTo(Pointer::at(target));
+    pointer.release(Pointer::at(target));
+    QCOMPARE(target->text(), u"Я"_s);
 }
 
 QTEST_MAIN(TestSmallScreens)
