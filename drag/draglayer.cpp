@@ -53,6 +53,11 @@ DragLayer::DragLayer(QObject *parent)
     : QObject(parent)
     , m_keyboard(m_pieces, m_narration)
     , m_acrossByDragAndDrop(QGuiApplication::platformName().startsWith(u"wayland"))
+    , m_edgeScroll(
+          [this](QWidget *window, QPoint pos) {
+              judge(window && window->rect().contains(pos) ? widgetIn(window, pos) : nullptr);
+          },
+          this)
 {
     qApp->installEventFilter(this);
     connect(&m_keyboard, &KeyboardPlay::finished, this, &DragLayer::dragFinished);
@@ -249,17 +254,25 @@ void DragLayer::follow(QWidget *receiver, QMouseEvent *event)
     QWidget *window = receiver->window();
     const QPoint pos = receiver->mapTo(window, event->position().toPoint());
     const QPoint globalPos = event->globalPosition().toPoint();
-    if (onlyIn(window, pos, globalPos))
+    if (onlyIn(window, pos, globalPos)) {
         judge(widgetIn(window, pos));
-    else if (!m_acrossByDragAndDrop)
-        judge(widgetOnScreen(globalPos));
-    else if (event->type() == QEvent::MouseMove)
+        m_edgeScroll.follow(window, pos);
+    } else if (!m_acrossByDragAndDrop) {
+        const Place place = placeOnScreen(globalPos);
+        judge(place.window ? widgetIn(place.window, place.pos) : nullptr);
+        // Beyond the edges of every window the drag's own window still scrolls toward the pointer.
+        if (place.window)
+            m_edgeScroll.follow(place.window, place.pos);
+        else
+            m_edgeScroll.follow(window, pos);
+    } else if (event->type() == QEvent::MouseMove) {
         carryAcross();
-    else
+    } else {
         judge(nullptr);
+    }
 }
 
-QWidget *DragLayer::widgetOnScreen(QPoint globalPos)
+DragLayer::Place DragLayer::placeOnScreen(QPoint globalPos)
 {
     // The X server says which window lies under the pointer, whatever Qt believes of the places.
     QWindow *top = QGuiApplication::topLevelAt(globalPos);
@@ -267,9 +280,11 @@ QWidget *DragLayer::widgetOnScreen(QPoint globalPos)
     const auto window = std::find_if(windows.cbegin(), windows.cend(),
         [top](const QWidget *w) { return top && w->windowHandle() == top; });
     if (window == windows.cend())
-        return nullptr;
+        return {};
     const QPoint pos = inWindowAsPlaced(*window, globalPos);
-    return (*window)->rect().contains(pos) ? widgetIn(*window, pos) : nullptr;
+    if (!(*window)->rect().contains(pos))
+        return {};
+    return {*window, pos};
 }
 
 QWidget *DragLayer::widgetIn(QWidget *window, QPoint pos)
@@ -348,6 +363,7 @@ void DragLayer::judge(QWidget *candidate)
 void DragLayer::carryAcross()
 {
     judge(nullptr);
+    m_edgeScroll.stop();
     auto *data = new QMimeData;
     data->setData(mimeType, {});
     auto *drag = new QDrag(m_source);
@@ -389,6 +405,7 @@ void DragLayer::cancel()
 
 void DragLayer::reset()
 {
+    m_edgeScroll.stop();
     m_dragging = false;
     m_source = nullptr;
     m_candidate = nullptr;

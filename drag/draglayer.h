@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "drag/edgescroll.h"
 #include "drag/keyboardplay.h"
 #include "drag/narration.h"
 #include "drag/pieces.h"
@@ -24,7 +25,8 @@ class QMouseEvent;
 // asked whether it accepts on entering, on every move and at release; releasing the left button,
 // or pressing and releasing the right one, over an accepting target drops there, the source itself
 // included. Releasing anywhere else, Esc, or the program losing the mouse ends the drag with no
-// effect.
+// effect. A drag held near the edge of a window whose elements reach past its view scrolls it that
+// way (EdgeScroll); after each step the candidate is the widget now under the pointer, asked anew.
 //
 // The candidate is found inside the window the pointer is in, from that window's own coordinates:
 // while the pointer stays in the window where the drag began, in front of the program's others
@@ -118,8 +120,14 @@ private:
     // The widget under a point of window, in its own coordinates, as QWidget::childAt finds it;
     // the window itself where it has no child there.
     QWidget *widgetIn(QWidget *window, QPoint pos);
-    // The widget under a point of the screen, in whichever of the program's windows lies there.
-    QWidget *widgetOnScreen(QPoint globalPos);
+    // A point of the screen in whichever of the program's windows lies there, in that window's
+    // coordinates; no window where none of them does.
+    struct Place
+    {
+        QWidget *window = nullptr;
+        QPoint pos;
+    };
+    Place placeOnScreen(QPoint globalPos);
     // Where the widgets of window lie, for widgetIn.
     void mapWidgets(QWidget *window);
     // Whether pos, in window's coordinates, lies in that window and no other window of the
@@ -160,4 +168,5 @@ private:
     QPointer<QWidget> m_source;
     QPointer<QWidget> m_candidate;
     bool m_accepted = false;
+    EdgeScroll m_edgeScroll;
 };

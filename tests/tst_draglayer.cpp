@@ -9,6 +9,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <qpa/qplatformdrag.h>
@@ -87,6 +89,64 @@ QPoint empty(const Fixture::Side &side)
     return side.window->mapToGlobal(QPoint(300, 250));
 }
 
+// A small window whose view scrolls over a column of keys, each a target for labels; the top key
+// is a source too. It stands to the right of Fixture's windows.
+struct ScrollingWindow
+{
+    ScrollingWindow(DragLayer &drag, Fixture &f, QSize contentSize)
+    {
+        window->setWindowFlags(Qt::Window);
+        window->setGeometry(1200, 100, 200, 160);
+        auto *content = new QWidget;
+        content->setFixedSize(contentSize);
+        for (int y = 0; y < contentSize.height(); y += 100) {
+            auto *key = new QLabel(u"K%1"_s.arg(y / 100), content);
+            key->setGeometry(0, y, contentSize.width(), std::min(100, contentSize.height() - y));
+            keys.append(key);
+            drag.addTarget(
+                key,
+                [&f, key](QWidget *source) {
+                    f.asked.append(key);
+                    return qobject_cast<QLabel *>(source) != nullptr;
+                },
+                [&f, key](QWidget *source) { f.drops.append(std::make_pair(key, source)); });
+        }
+        drag.addSource(keys.first());
+        window->setWidget(content);
+        window->show();
+    }
+
+    const std::unique_ptr<QScrollArea> window = std::make_unique<QScrollArea>();
+    QList<QLabel *> keys;
+};
+
+// Counts the timer events of an object and of everything it owns, while it lives.
+class TimerEvents : public QObject
+{
+public:
+    explicit TimerEvents(const QObject *of)
+        : m_of(of)
+    {
+        qApp->installEventFilter(this);
+    }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Timer)
+            return false;
+        for (const QObject *object = watched; object; object = object->parent())
+            if (object == m_of)
+                ++m_count;
+        return false;
+    }
+
+private:
+    const QObject *m_of;
+    int m_count = 0;
+};
+
 } // namespace
 
 class TestDragLayer : public QObject
@@ -115,6 +175,8 @@ private Q_SLOTS:
     void candidateFollowsChanges();
     void acrossByTheSystemsDragAndDrop_data();
     void acrossByTheSystemsDragAndDrop();
+    void heldAtTheEdgeScrolls_data();
+    void heldAtTheEdgeScrolls();
 };
 
 void TestDragLayer::cleanup()
@@ -656,6 +718,95 @@ void TestDragLayer::acrossByTheSystemsDragAndDrop()
     pointer.release(QPoint(1500, 900));
     QVERIFY(!drag.isDragging());
     QCOMPARE(f.drops.size(), dropped ? 1 : 0);
+}
+
+void TestDragLayer::heldAtTheEdgeScrolls_data()
+{
+    QTest::addColumn<bool>("finger");
+    QTest::addColumn<bool>("fromOtherWindow");
+    QTest::addColumn<QSize>("content");
+    QTest::addColumn<QPoint>("held"); // in the window's coordinates
+    QTest::addColumn<int>("droppedOn"); // the key under the pointer at the end; -1: none
+
+    const QSize tall(180, 600); // six keys, of which the view shows one and a half
+    const QPoint nearBottom(90, 150);
+    QTest::newRow("mouse held near the bottom edge: down to the last key, dropped there")
+        << false << false << tall << nearBottom << 5;
+    QTest::newRow("finger held near the bottom edge") << true << false << tall << nearBottom << 5;
+    QTest::newRow("brought from the other window and held near the bottom edge")
+        << false << true << tall << nearBottom << 5;
+    QTest::newRow("held below the window: down to the end, dropped nowhere")
+        << false << false << tall << QPoint(90, 175) << -1;
+    QTest::newRow("held in the middle: nothing scrolls")
+        << false << false << tall << QPoint(90, 80) << 0;
+    QTest::newRow("held near the bottom edge of a window that shows it all: nothing scrolls")
+        << false << false << QSize(180, 150) << nearBottom << 1;
+}
+
+// Held near the edge of a window larger inside than its view, the drag scrolls the view that way
+// until it can go no further, and what comes under the pointer is asked and takes the drop.
+void TestDragLayer::heldAtTheEdgeScrolls()
+{
+    QFETCH(bool, finger);
+    QFETCH(bool, fromOtherWindow);
+    QFETCH(QSize, content);
+    QFETCH(QPoint, held);
+    QFETCH(int, droppedOn);
+
+    DragLayer drag;
+    Fixture f(drag);
+    ScrollingWindow scrolling(drag, f, content);
+    QVERIFY(f.shown());
+    QVERIFY(QTest::qWaitForWindowExposed(scrolling.window.get()));
+    QScrollArea *window = scrolling.window.get();
+    QScrollBar *bar = window->verticalScrollBar();
+    const bool scrolls = content.height() > window->viewport()->height()
+        && held.y() > window->viewport()->height() - EdgeScroll::margin();
+
+    QWidget *source = fromOtherWindow ? f.sides[0].source : scrolling.keys.first();
+    const QPoint end = window->mapToGlobal(held);
+    static QPointingDevice *screen = QTest::createTouchDevice();
+    QWindow *pressed = source->window()->windowHandle();
+    Pointer pointer;
+    if (finger) {
+        QTest::touchEvent(pressed, screen).press(0, pressed->mapFromGlobal(Pointer::at(source)));
+        QTest::touchEvent(pressed, screen).move(0, pressed->mapFromGlobal(end));
+    } else {
+        pointer.press(Pointer::at(source));
+        pointer.moveTo(end);
+    }
+    QVERIFY(drag.isDragging());
+    QWidget *first = window->childAt(held);
+
+    TimerEvents timers(&drag);
+    if (scrolls) {
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        QVERIFY(timers.count() > 0);
+    }
+    // Held still at the end of the range, or where nothing scrolls: no timer runs.
+    const int ticks = timers.count();
+    QTest::qWait(4 * EdgeScroll::interval());
+    QCOMPARE(timers.count(), ticks);
+    QCOMPARE(bar->value(), scrolls ? bar->maximum() : 0);
+
+    QWidget *under = droppedOn >= 0 ? scrolling.keys.at(droppedOn) : nullptr;
+    QCOMPARE(window->rect().contains(held) ? window->childAt(held) : nullptr, under);
+    if (scrolls && under) {
+        // Asked while the pupil holds still, before any release.
+        QVERIFY(under != first);
+        QCOMPARE(drag.candidate(), under);
+        QVERIFY(drag.isAccepted());
+        QVERIFY(f.asked.contains(under));
+    }
+    if (finger)
+        QTest::touchEvent(pressed, screen).release(0, pressed->mapFromGlobal(end));
+    else
+        pointer.release(end);
+    QVERIFY(!drag.isDragging());
+    if (under)
+        QCOMPARE(f.drops, (QList<std::pair<QWidget *, QWidget *>> {{under, source}}));
+    else
+        QCOMPARE(f.drops.size(), 0);
 }
 
 QTEST_MAIN(TestDragLayer)

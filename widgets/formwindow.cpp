@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMoveEvent>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -62,6 +63,17 @@ FormWindow::FormWindow(QWidget *parent)
     m_client->installEventFilter(this);
     setWidget(m_client);
     setWidgetResizable(true);
+
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (QScreen *screen : screens)
+        watchScreen(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, &FormWindow::watchScreen);
+}
+
+void FormWindow::watchScreen(QScreen *screen)
+{
+    connect(screen, &QScreen::geometryChanged, this, &FormWindow::refit);
+    connect(screen, &QScreen::availableGeometryChanged, this, &FormWindow::refit);
 }
 
 void FormWindow::setFormGeometry(QPoint framePos, QSize clientSize)
@@ -73,11 +85,7 @@ void FormWindow::setFormGeometry(QPoint framePos, QSize clientSize)
 
 void FormWindow::fitToScreen()
 {
-    const QMargins frame = frameKnown()
-        ? QMargins(geometry().left() - frameGeometry().left(),
-            geometry().top() - frameGeometry().top(), frameGeometry().right() - geometry().right(),
-            frameGeometry().bottom() - geometry().bottom())
-        : designedFrame;
+    const QMargins frame = frameMargins();
     QScreen *screen = QGuiApplication::screenAt(m_given.topLeft());
     if (!screen)
         screen = this->screen();
@@ -86,11 +94,49 @@ void FormWindow::fitToScreen()
     resize(outer.size().shrunkBy(frame));
     move(outer.topLeft());
     m_placed = outer.topLeft();
+    m_fitted = size();
+}
+
+void FormWindow::refit()
+{
+    // The window system sizes a maximised or full-screen window to the screen itself.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const bool asFitted
+        = (frameGeometry().topLeft() == m_placed || pos() == m_placed) && size() == m_fitted;
+    if (asFitted) {
+        fitToScreen();
+        return;
+    }
+    // Where the pupil put the window it stays, also across two screens, while every part of it
+    // lies on some screen's available area.
+    const QMargins frame = frameMargins();
+    const QRect outer(pos(), size().grownBy(frame));
+    QScreen *screen = this->screen();
+    QRegion desktop;
+    const QList<QScreen *> siblings = screen->virtualSiblings();
+    for (const QScreen *sibling : siblings)
+        desktop += sibling->availableGeometry();
+    if (QRegion(outer).subtracted(desktop).isEmpty())
+        return;
+    const QRect fitted = fitInto(outer, screen->availableGeometry());
+    resize(fitted.size().shrunkBy(frame));
+    move(fitted.topLeft());
 }
 
 bool FormWindow::frameKnown() const
 {
     return isVisible() && frameGeometry() != geometry();
+}
+
+QMargins FormWindow::frameMargins() const
+{
+    if (!frameKnown())
+        return designedFrame;
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+        outer.bottom() - inner.bottom()};
 }
 
 void FormWindow::showEvent(QShowEvent *event)
@@ -111,6 +157,9 @@ void FormWindow::showEvent(QShowEvent *event)
     // window alone, not of its widget.
     connect(windowHandle(), &QWindow::windowStateChanged, this, &FormWindow::windowStateChanged,
         Qt::UniqueConnection);
+    // Told while the window is still on its way there: fitted once it has arrived.
+    connect(windowHandle(), &QWindow::screenChanged, this, &FormWindow::refit,
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     if (m_fit == Fit::Designed) {
         m_fit = Fit::AwaitingFrame;
         windowHandle()->installEventFilter(this);

@@ -11,6 +11,7 @@
 class QAccessibleInterface;
 
 class Announcer;
+class QScreen;
 
 // A top-level window of the program: a title bar with the system menu, minimise and close but no
 // maximise, a sizing border, and a client area on which the elements stand at fixed places. When
@@ -33,7 +34,11 @@ public:
 
     // Places the outer frame at framePos and gives the window a client area of clientSize, where
     // the screen's available area has room for them; on a smaller screen the window is fitted into
-    // that area (fitInto), now and again once the window system tells the real frame.
+    // that area (fitInto), now and again once the window system tells the real frame. Whenever a
+    // screen's area changes, or the window goes to another screen, a window still where it was
+    // fitted is fitted again from its given place and size; one the pupil moved or sized is left
+    // as they made it unless part of it now lies off every screen's area, and then it moves (or
+    // shrinks) just enough to lie within its screen's.
     void setFormGeometry(QPoint framePos, QSize clientSize);
 
     /* widget is a child of client() */
@@ -69,7 +74,10 @@ private:
     void takeOwnedAlong(bool minimised);
     void fitToScreen();
     void fitToFrame();
+    void refit();
     bool frameKnown() const;
+    QMargins frameMargins() const;
+    void watchScreen(QScreen *screen);
     void updateExtent();
     void setExtent(QSize extent);
     void fitAligned();
@@ -78,6 +86,7 @@ private:
     Announcer *m_announcer;
     QRect m_given; // the client area's size with the frame's place on the screen
     QPoint m_placed; // where the frame was last fitted to
+    QSize m_fitted; // and the size the window was given then
     Fit m_fit = Fit::Designed;
     bool m_hiddenWithOwner = false;
     QList<QPointer<QWidget>> m_aligned;
