@@ -156,19 +156,19 @@ void KeyboardPlay::noteInput(const QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
-        show(true);
+        showFrames(true);
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         // The mouse takes over from the keyboard: what the keyboard held is put down.
         putDown(Telling::AsCancelled);
-        show(false);
+        showFrames(false);
         break;
     case QEvent::MouseMove: {
         // Qt makes moves of its own when windows change under a pointer that stands still.
         const QPoint at = static_cast<const QMouseEvent *>(event)->globalPosition().toPoint();
         if (at != m_lastMouse)
-            show(false);
+            showFrames(false);
         m_lastMouse = at;
         break;
     }
@@ -341,7 +341,7 @@ bool KeyboardPlay::switchWindow()
     return false;
 }
 
-void KeyboardPlay::show(bool shown)
+void KeyboardPlay::showFrames(bool shown)
 {
     if (shown == m_shown)
         return;

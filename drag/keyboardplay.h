@@ -83,7 +83,7 @@ private:
     bool switchWindow();
     QWidget *typedIn(const QWidget *window, const QKeyEvent *event) const;
     void focusNextEmpty(QWidget *window, const QWidget *focus);
-    void show(bool shown);
+    void showFrames(bool shown);
     void updateFrames();
 
     const Pieces &m_pieces;

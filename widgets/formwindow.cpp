@@ -85,13 +85,13 @@ void FormWindow::setFormGeometry(QPoint framePos, QSize clientSize)
 
 void FormWindow::fitToScreen()
 {
-    const QMargins frame = frameMargins();
+    const QMargins border = frameMargins();
     QScreen *screen = QGuiApplication::screenAt(m_given.topLeft());
     if (!screen)
         screen = this->screen();
     const QRect outer = fitInto(
-        QRect(m_given.topLeft(), m_given.size().grownBy(frame)), screen->availableGeometry());
-    resize(outer.size().shrunkBy(frame));
+        QRect(m_given.topLeft(), m_given.size().grownBy(border)), screen->availableGeometry());
+    resize(outer.size().shrunkBy(border));
     move(outer.topLeft());
     m_placed = outer.topLeft();
     m_fitted = size();
@@ -110,8 +110,8 @@ void FormWindow::refit()
     }
     // Where the pupil put the window it stays, also across two screens, while every part of it
     // lies on some screen's available area.
-    const QMargins frame = frameMargins();
-    const QRect outer(pos(), size().grownBy(frame));
+    const QMargins border = frameMargins();
+    const QRect outer(pos(), size().grownBy(border));
     QScreen *screen = this->screen();
     QRegion desktop;
     const QList<QScreen *> siblings = screen->virtualSiblings();
@@ -120,7 +120,7 @@ void FormWindow::refit()
     if (QRegion(outer).subtracted(desktop).isEmpty())
         return;
     const QRect fitted = fitInto(outer, screen->availableGeometry());
-    resize(fitted.size().shrunkBy(frame));
+    resize(fitted.size().shrunkBy(border));
     move(fitted.topLeft());
 }
 
@@ -342,12 +342,12 @@ void FormWindow::fitAligned()
             widget->setGeometry(m_client->rect());
 }
 
-QRect fitInto(QRect frame, const QRect &area)
+QRect fitInto(QRect outer, const QRect &area)
 {
-    frame.setSize(frame.size().boundedTo(area.size()));
-    frame.moveRight(std::min(frame.right(), area.right()));
-    frame.moveBottom(std::min(frame.bottom(), area.bottom()));
-    frame.moveLeft(std::max(frame.left(), area.left()));
-    frame.moveTop(std::max(frame.top(), area.top()));
-    return frame;
+    outer.setSize(outer.size().boundedTo(area.size()));
+    outer.moveRight(std::min(outer.right(), area.right()));
+    outer.moveBottom(std::min(outer.bottom(), area.bottom()));
+    outer.moveLeft(std::max(outer.left(), area.left()));
+    outer.moveTop(std::max(outer.top(), area.top()));
+    return outer;
 }

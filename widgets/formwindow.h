@@ -95,4 +95,4 @@ private:
 
 // The frame moved up and left just enough to lie within area, but never past its top or left
 // edge; a frame larger than area in a direction takes area's extent in it.
-QRect fitInto(QRect frame, const QRect &area);
+QRect fitInto(QRect outer, const QRect &area);
