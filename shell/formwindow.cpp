@@ -40,6 +40,14 @@ QAccessibleInterface *windowInterface(const QString &className, QObject *object)
     return nullptr;
 }
 
+// The palette every window holds: the light one of the style the program started with, also for a
+// window made after another style was chosen.
+const QPalette &windowPalette()
+{
+    static const QPalette palette = QApplication::style()->standardPalette();
+    return palette;
+}
+
 } // namespace
 
 FormWindow::FormWindow(QWidget *parent)
@@ -56,15 +64,15 @@ FormWindow::FormWindow(QWidget *parent)
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFrameShape(QFrame::NoFrame);
     // The elements' texts have fixed colours, chosen against the light grounds of the style's own
-    // palette; a dark desktop theme would put dark grounds under them. The window holds that
+    // palette; a dark desktop theme would put dark grounds under them. Each window holds that
     // palette itself, so that no palette the application is given later reaches it. The first
     // window also makes it the application's, unless one was chosen: a palette the application
     // chose is its own, which Qt keeps through every change of the desktop's theme and which
     // platform themes such as qt6ct leave alone, where they would otherwise set theirs on every
     // widget each time their settings are saved.
     if (!QCoreApplication::testAttribute(Qt::AA_SetPalette))
-        QApplication::setPalette(style()->standardPalette());
-    setPalette(style()->standardPalette());
+        QApplication::setPalette(windowPalette());
+    setPalette(windowPalette());
     // The window itself holds the keyboard focus when no element can; it never scrolls by keys.
     setFocusPolicy(Qt::NoFocus);
     viewport()->setFocusPolicy(Qt::NoFocus);

@@ -10,8 +10,8 @@ QSettings saves it, a same-content file renamed over it; qt6ct applies it some s
 Through that and a repaint of the windows (minimised and restored), once while the second window
 is made but hidden and once with both windows shown, every text keeps the program's own colour
 on a light ground: the palette's letters, the keys' letters, each window's instruction, its
-message and its «Проверка», measured against their ground as WCAG 1.4.3 asks (4.5:1, 3:1 for large
-text). No screenshot taken while qt6ct applies its settings shows them otherwise.
+message and its «Проверка», measured against their ground as WCAG 1.4.3 asks (4.5:1, 3:1 for
+large text). No screenshot taken while qt6ct applies its settings shows them otherwise.
 
 Usage: dark_theme.py PROGRAM [DESKTOP]
 DESKTOP, if given, is the session's XDG_CURRENT_DESKTOP. Where the program reads no desktop
@@ -67,8 +67,9 @@ class Text:
     """A text of a window: where it lies in the client area (a rect that holds it and its ground,
     clear of other elements' edges), the colour the program gives it, the contrast it needs."""
 
-    def __init__(self, name, rect, colour, needed):
+    def __init__(self, name, rect, colour, needed, kind=None):
         self.name, self.rect, self.colour, self.needed = name, rect, colour, needed
+        self.kind = kind or name  # what the figures printed put it with
 
     def measure(self, shot, origin):
         """The text's ink, its ground and their contrast. The text covers less than half of the
@@ -102,7 +103,7 @@ def tiles():
         for i, character in enumerate(characters):
             right = lefts[i + 1] if i + 1 < len(lefts) else lefts[i] + 26
             texts.append(Text("the palette's %s" % character, (lefts[i], top, right - lefts[i], 27),
-                              NAVY, LARGE))
+                              NAVY, LARGE, "the palette's letters"))
     return texts
 
 
@@ -128,7 +129,8 @@ def key_letters():
             left, top = rw.key_place(character, second=True)
             # The letter on the cap's face, clear of the cap's frame.
             texts.append(Text("the second window's key %s" % character,
-                              (left + 6, top + 12, rw.KEY - 12, rw.KEY - 18), NAVY, LARGE))
+                              (left + 6, top + 12, rw.KEY - 12, rw.KEY - 18), NAVY, LARGE,
+                              "the second window's keys"))
     return texts
 
 
@@ -200,8 +202,7 @@ def judge(s, windows, when):
             fault = text.fault(shot, origin)
             if fault:
                 raise rw.Failure(fault + " " + when)
-            kind = text.name.rsplit(" ", 1)[0] if "'s key " in text.name or "palette's" in text.name \
-                else text.name
+            kind = text.kind
             ratio = text.measure(shot, origin)[2]
             figures[kind] = min(figures.get(kind, ratio), ratio)
         print("ok: every text %s: %s" % (
@@ -231,7 +232,7 @@ def through_reload(s, program, home, windows, reload_expected, when):
     else:
         print("note: qt6ct %s its settings saved again %s" % (
             "applied" if applied_at else "did not apply", when), flush=True)
-    print("ok: all of %d screenshots while qt6ct applied its settings show the windows light"
+    print("ok: all of %d screenshots since qt6ct's settings were saved again show the windows light"
           % shots, flush=True)
 
 
