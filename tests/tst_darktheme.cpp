@@ -78,11 +78,14 @@ QList<Text> textsOf(FormWindow *window)
     return texts;
 }
 
-// Every widget of a window: the window itself and all it holds, in the order they were made.
+// Every widget of a window: the window itself and all it holds but other windows, in the order
+// they were made.
 QWidgetList widgetsOf(QWidget *window)
 {
     QWidgetList widgets {window};
-    widgets += window->findChildren<QWidget *>();
+    for (QWidget *widget : window->findChildren<QWidget *>())
+        if (widget->window() == window)
+            widgets.append(widget);
     return widgets;
 }
 
@@ -117,7 +120,7 @@ QString differenceOf(const QPalette &shown, const QPalette &expected)
 enum class Change {
     ApplicationPalette, // a palette given to the whole application
     ClassPalettes, // palettes given to every widget of a class, as some themes give labels theirs
-    ThemeChange, // the windowing system says the theme changed
+    ThemeChange, // the windowing system says the theme changed: Qt takes its palettes again
     StyleChange, // another style for the application
     // As qt6ct does when its settings are saved: a theme change sent to every widget and, unless
     // the application had chosen its palette when the event loop began, the theme's palette set
@@ -332,7 +335,6 @@ void TestDarkTheme::keepsItsPalette()
             QApplication::setPalette(darkPalette(), className);
         break;
     case Change::ThemeChange:
-        QApplication::setPalette(darkPalette());
         QWindowSystemInterface::handleThemeChange<QWindowSystemInterface::SynchronousDelivery>();
         break;
     case Change::StyleChange:
