@@ -319,6 +319,14 @@ def main():
         wait_for(lambda: s.visible_windows(rw.SECOND_TITLE), "the second window to come back")
         judge(s, [(o1, in_sight), (o2, SECOND)],
               "in both windows after qt6ct's settings were saved again and the windows redrawn")
+
+        # Closed as a panel closes it.
+        s.run(["wmctrl", "-i", "-c", hex(first)])
+        try:
+            code = program.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            raise rw.Failure("the program is still running after its first window was closed")
+        check(code == 0, "closing the first window ends the program (exit code %d)" % code)
         return 0
     except rw.Failure as failure:
         print("FAIL:", failure, file=sys.stderr, flush=True)
