@@ -10,6 +10,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMoveEvent>
@@ -65,13 +66,13 @@ FormWindow::FormWindow(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     // The elements' texts have fixed colours, chosen against the light grounds of the style's own
     // palette; a dark desktop theme would put dark grounds under them. Each window holds that
-    // palette itself, so that no palette the application is given later reaches it. The first
-    // window also makes it the application's, unless one was chosen: a palette the application
-    // chose is its own, which Qt keeps through every change of the desktop's theme and which
-    // platform themes such as qt6ct leave alone, where they would otherwise set theirs on every
-    // widget each time their settings are saved.
-    if (!QCoreApplication::testAttribute(Qt::AA_SetPalette))
-        QApplication::setPalette(windowPalette());
+    // palette itself, so that no palette the application or a class of widgets is given later
+    // reaches it. And the program says that it has a palette of its own, as Qt says of an
+    // application that was given one: platform themes such as qt6ct then leave its palettes alone,
+    // where they would otherwise set theirs on every widget each time their settings are saved.
+    // (Giving the application the palette would say the same, but then Qt gives every widget made
+    // later a palette of its own, so that no two key caps share their looks.)
+    QCoreApplication::setAttribute(Qt::AA_SetPalette);
     setPalette(windowPalette());
     // The window itself holds the keyboard focus when no element can; it never scrolls by keys.
     setFocusPolicy(Qt::NoFocus);
