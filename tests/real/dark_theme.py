@@ -228,6 +228,7 @@ def through_reload(s, program, home, windows, reload_expected, when):
             applied_at = time.monotonic()
             deadline = min(deadline, applied_at + 1.5)
     if reload_expected:
+        # Where no desktop is named, the program reads the desktop's settings, and qt6ct with it.
         check(applied_at is not None, "qt6ct applied its settings saved again " + when)
     else:
         print("note: qt6ct %s its settings saved again %s" % (
