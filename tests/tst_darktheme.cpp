@@ -9,9 +9,13 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMetaEnum>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <memory>
 
@@ -74,7 +78,61 @@ QList<Text> textsOf(FormWindow *window)
     return texts;
 }
 
+// Every widget of a window: the window itself and all it holds but other windows, in the order
+// they were made.
+QWidgetList widgetsOf(QWidget *window)
+{
+    QWidgetList widgets {window};
+    for (QWidget *widget : window->findChildren<QWidget *>())
+        if (widget->window() == window)
+            widgets.append(widget);
+    return widgets;
+}
+
+QString describe(const QWidget *widget)
+{
+    return QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName();
+}
+
+// Where two palettes differ in a colour the windows draw with, as "group role"; empty where they
+// do not. The windows show no links.
+QString differenceOf(const QPalette &shown, const QPalette &expected)
+{
+    for (const QPalette::ColorGroup group :
+        {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto role = QPalette::ColorRole(r);
+            if (role == QPalette::Link || role == QPalette::LinkVisited || role == QPalette::NoRole)
+                continue;
+            if (shown.brush(group, role) != expected.brush(group, role))
+                return u"%1 %2: %3 instead of %4"_s.arg(
+                    QLatin1StringView(
+                        QMetaEnum::fromType<QPalette::ColorGroup>().valueToKey(group)),
+                    QLatin1StringView(QMetaEnum::fromType<QPalette::ColorRole>().valueToKey(role)),
+                    shown.color(group, role).name(), expected.color(group, role).name());
+        }
+    return {};
+}
+
 } // namespace
+
+// How the desktop's theme changes under the running program.
+enum class Change {
+    ApplicationPalette, // a palette given to the whole application
+    ClassPalettes, // palettes given to every widget of a class, as some themes give labels theirs
+    ThemeChange, // the windowing system says the theme changed: Qt takes its palettes again
+    StyleChange, // another style for the application
+    // As qt6ct does when its settings are saved: a theme change sent to every widget and, unless
+    // the application had chosen its palette when the event loop began, the theme's palette set
+    // on every widget.
+    PaletteOnEveryWidget,
+};
+
+// How far the second window is when the theme changes.
+enum class Stage { SecondNotMade, SecondHidden, BothShown };
+
+Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(Stage)
 
 // The windows' texts have fixed colours, so their grounds are fixed too: under a dark desktop
 // theme the windows look as under the default one, and every text stands out from its ground as
@@ -84,10 +142,30 @@ class TestDarkTheme : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void cleanup();
     void textsStandOut_data();
     void textsStandOut();
+    void keepsItsPalette_data();
+    void keepsItsPalette();
+
+private:
+    // Each widget's palette of both windows, shown under the default theme with nothing changed.
+    QList<QPalette> m_form1;
+    QList<QPalette> m_form2;
 };
+
+void TestDarkTheme::initTestCase()
+{
+    Program program;
+    program.form2()->bringToFront();
+    QVERIFY(QTest::qWaitForWindowExposed(program.form2()));
+    QTRY_VERIFY(program.preparation().isDone());
+    for (QWidget *widget : widgetsOf(program.form1()))
+        m_form1.append(widget->palette());
+    for (QWidget *widget : widgetsOf(program.form2()))
+        m_form2.append(widget->palette());
+}
 
 void TestDarkTheme::cleanup()
 {
@@ -190,6 +268,99 @@ void TestDarkTheme::textsStandOut()
                 qPrintable(u"%1 \"%2\" (%3 px): %4:1 against the ground, %5:1 needed"_s.arg(
                     t.widget->objectName(), t.text, QString::number(t.pixelSize),
                     QString::number(weakest, 'f', 2), QString::number(needed))));
+        }
+    }
+}
+
+void TestDarkTheme::keepsItsPalette_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<Stage>("stage");
+
+    const std::pair<const char *, Change> changes[] = {
+        {"application palette", Change::ApplicationPalette},
+        {"class palettes", Change::ClassPalettes},
+        {"theme change", Change::ThemeChange},
+        {"style change", Change::StyleChange},
+        {"palette on every widget", Change::PaletteOnEveryWidget},
+    };
+    const std::pair<const char *, Stage> stages[] = {
+        {"before the second window is made", Stage::SecondNotMade},
+        {"while the second window is hidden", Stage::SecondHidden},
+        {"with both windows shown", Stage::BothShown},
+    };
+    for (const auto &[changeName, change] : changes)
+        for (const auto &[stageName, stage] : stages)
+            QTest::addRow("%s %s", changeName, stageName) << change << stage;
+}
+
+// Whatever the theme changes, whenever it does, every widget of both windows keeps the palette it
+// has under the default theme: the windows hold the style's light palette, and each element its
+// own text colour over it.
+void TestDarkTheme::keepsItsPalette()
+{
+    QFETCH(Change, change);
+    QFETCH(Stage, stage);
+    // As the program starts: no palette chosen, the style the platform gives.
+    QApplication::setPalette(QPalette());
+    const QString style = QApplication::style()->name();
+    const auto restore = qScopeGuard([&style] {
+        // A new style also takes back the palettes given to classes.
+        QApplication::setStyle(style);
+        QApplication::setPalette(QPalette());
+    });
+
+    Program program;
+    // What a platform theme learns as the event loop begins.
+    const bool applicationChosePalette = QCoreApplication::testAttribute(Qt::AA_SetPalette);
+    if (stage == Stage::SecondNotMade) {
+        QVERIFY(program.form1()->findChildren<TForm2 *>().isEmpty());
+    } else {
+        program.form2();
+        QVERIFY(QTest::qWaitForWindowExposed(program.form1()));
+        QVERIFY(!program.form2()->isVisible());
+    }
+    if (stage == Stage::BothShown) {
+        program.form2()->bringToFront();
+        QVERIFY(QTest::qWaitForWindowExposed(program.form2()));
+    }
+
+    switch (change) {
+    case Change::ApplicationPalette:
+        QApplication::setPalette(darkPalette());
+        break;
+    case Change::ClassPalettes:
+        // Of the classes a platform theme gives palettes, those the windows are made of.
+        for (const char *className : {"QLabel", "QAbstractButton"})
+            QApplication::setPalette(darkPalette(), className);
+        break;
+    case Change::ThemeChange:
+        QWindowSystemInterface::handleThemeChange<QWindowSystemInterface::SynchronousDelivery>();
+        break;
+    case Change::StyleChange:
+        QApplication::setStyle(QStyleFactory::create(u"Windows"_s));
+        break;
+    case Change::PaletteOnEveryWidget:
+        for (QWidget *widget : QApplication::allWidgets()) {
+            QEvent themeChange(QEvent::ThemeChange);
+            QCoreApplication::sendEvent(widget, &themeChange);
+            if (!applicationChosePalette)
+                widget->setPalette(darkPalette());
+        }
+        break;
+    }
+
+    program.form2()->bringToFront();
+    QVERIFY(QTest::qWaitForWindowExposed(program.form2()));
+    QTRY_VERIFY(program.preparation().isDone());
+    for (auto [window, expected] :
+        {std::pair<QWidget *, const QList<QPalette> *>(program.form1(), &m_form1),
+            std::pair<QWidget *, const QList<QPalette> *>(program.form2(), &m_form2)}) {
+        const QWidgetList widgets = widgetsOf(window);
+        QCOMPARE(widgets.size(), expected->size());
+        for (qsizetype i = 0; i < widgets.size(); ++i) {
+            const QString difference = differenceOf(widgets[i]->palette(), expected->at(i));
+            QVERIFY2(difference.isEmpty(), qPrintable(describe(widgets[i]) + u": "_s + difference));
         }
     }
 }

@@ -8,7 +8,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMoveEvent>
@@ -26,6 +28,14 @@ namespace {
 // The frame the windows' sizes were given for, a 4-pixel sizing border under a 19-pixel title bar:
 // assumed until the window system reports the frame it draws.
 constexpr QMargins designedFrame(4, 23, 4, 4);
+
+// The palette every window holds: the light one of the style the program started with, also for a
+// window made after another style was chosen.
+const QPalette &windowPalette()
+{
+    static const QPalette palette = QApplication::style()->standardPalette();
+    return palette;
+}
 
 } // namespace
 
@@ -47,8 +57,15 @@ FormWindow::FormWindow(QWidget *parent)
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFrameShape(QFrame::NoFrame);
     // The elements' texts have fixed colours, chosen against the light grounds of the style's own
-    // palette; a dark desktop theme would put dark grounds under them.
-    setPalette(style()->standardPalette());
+    // palette; a dark desktop theme would put dark grounds under them. Each window holds that
+    // palette itself, so that no palette the application or a class of widgets is given later
+    // reaches it. And the program says that it has a palette of its own, as Qt says of an
+    // application that was given one: platform themes such as qt6ct then leave its palettes alone,
+    // where they would otherwise set theirs on every widget each time their settings are saved.
+    // (Giving the application the palette would say the same, but then Qt gives every widget made
+    // later a palette of its own, so that no two key caps share their looks.)
+    QCoreApplication::setAttribute(Qt::AA_SetPalette);
+    setPalette(windowPalette());
     // The window itself holds the keyboard focus when no element can; it never scrolls by keys.
     setFocusPolicy(Qt::NoFocus);
     viewport()->setFocusPolicy(Qt::NoFocus);
