@@ -118,9 +118,7 @@ int main(int argc, char *argv[])
     const int repetitions = argc > 2 ? std::atoi(argv[2]) : 1000;
 
     Bench::FirstPaint firstPaint;
-    Fonts::Preloader fonts;
     QApplication app(argc, argv);
-    fonts.wait();
     if (std::strcmp(mode, "startup") == 0)
         app.installEventFilter(&firstPaint);
     Fonts::warnOfMissingFaces();
