@@ -54,14 +54,15 @@ TForm2 *Program::form2()
 // caps, so that showing it draws from what is ready. The drawing itself is thrown away.
 void Program::prepareSecondWindow()
 {
-    QImage scratch(m_form2->size() * m_form2->devicePixelRatioF(), QImage::Format_RGB32);
-    scratch.setDevicePixelRatio(m_form2->devicePixelRatioF());
-    m_form2->render(&scratch);
+    TForm2 *window = form2();
+    QImage scratch(window->size() * window->devicePixelRatioF(), QImage::Format_RGB32);
+    scratch.setDevicePixelRatio(window->devicePixelRatioF());
+    window->render(&scratch);
     // Qt tells screen readers of every widget the window shows, and makes each widget's
     // accessible interface to do so, whether a screen reader listens or not: made now, they are
     // there when the window comes up.
-    QAccessible::queryAccessibleInterface(m_form2);
-    for (QWidget *widget : m_form2->findChildren<QWidget *>())
+    QAccessible::queryAccessibleInterface(window);
+    for (QWidget *widget : window->findChildren<QWidget *>())
         QAccessible::queryAccessibleInterface(widget);
 }
 
