@@ -12,6 +12,8 @@
 //                                   time from a click of "Далее" to the end of its first paint
 //   klaviatura-bench drag N         N drags and drops of a palette tile onto a slot
 //   klaviatura-bench check N        N checks of a solved letter board
+//   klaviatura-bench firstcheck     once the idle work is done, the board solved by drags, the
+//                                   first click of the check button, as check measures it
 //   klaviatura-bench idle           both windows shown and all the idle work done, then nothing
 //                                   but the event loop
 
@@ -91,13 +93,22 @@ int count(Program &program)
     return 0;
 }
 
-void solve(const Program &program, Pointer &pointer)
+QPoint checkButton(const Program &program)
+{
+    return Pointer::at(program.form1()->findChild<QWidget *>(QStringLiteral("SpeedButton1")));
+}
+
+void dropAll(const Program &program, Pointer &pointer)
 {
     for (const Keyboard::Key &key : Keyboard::keys)
         pointer.drag(Pointer::at(tileOf(program, key.character)),
             Pointer::at(slotOf(program, key.character)));
-    pointer.click(
-        Pointer::at(program.form1()->findChild<QWidget *>(QStringLiteral("SpeedButton1"))));
+}
+
+void solve(const Program &program, Pointer &pointer)
+{
+    dropAll(program, pointer);
+    pointer.click(checkButton(program));
 }
 
 } // namespace
@@ -108,11 +119,9 @@ int main(int argc, char *argv[])
     const int repetitions = argc > 2 ? std::atoi(argv[2]) : 1000;
 
     Bench::FirstPaint firstPaint;
-    Fonts::Preloader fonts;
     StartUp::prepare();
     QApplication app(argc, argv);
     StartUp::applicationMade();
-    fonts.wait();
     if (std::strcmp(mode, "startup") == 0)
         app.installEventFilter(&firstPaint);
     Fonts::warnOfMissingFaces();
@@ -154,12 +163,19 @@ int main(int argc, char *argv[])
     }
     if (std::strcmp(mode, "check") == 0) {
         solve(program, pointer);
-        const QPoint button = Pointer::at(
-            program.form1()->findChild<QWidget *>(QStringLiteral("SpeedButton1")));
+        const QPoint button = checkButton(program);
         const auto check = [&](int) { pointer.click(button); };
         for (int i = 0; i < 20; ++i)
             check(i);
         Bench::measure("check", repetitions, check);
+        return 0;
+    }
+    if (std::strcmp(mode, "firstcheck") == 0) {
+        Bench::settle({program.form1()}, prepared);
+        dropAll(program, pointer);
+        Bench::settle({program.form1()});
+        const QPoint button = checkButton(program);
+        Bench::measure("firstcheck", 1, [&](int) { pointer.click(button); });
         return 0;
     }
     if (std::strcmp(mode, "idle") == 0) {
@@ -169,6 +185,6 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
         return QApplication::exec();
     }
-    std::fprintf(stderr, "usage: %s count|startup|next|drag N|check N|idle\n", argv[0]);
+    std::fprintf(stderr, "usage: %s count|startup|next|drag N|check N|firstcheck|idle\n", argv[0]);
     return 2;
 }

@@ -9,28 +9,11 @@
 #include <QStringList>
 #include <QtDebug>
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace Fonts {
-
-Preloader::Preloader()
-    : m_thread([] { FcInit(); })
-{ }
-
-Preloader::~Preloader()
-{
-    wait();
-}
-
-void Preloader::wait()
-{
-    if (m_thread.joinable())
-        m_thread.join();
-}
 
 namespace {
 

@@ -5,8 +5,6 @@
 
 #include <QFont>
 
-#include <thread>
-
 // The windows are laid out for "Comic Sans MS", "MS Sans Serif" and "Arial" with Cyrillic, which a
 // Linux desktop does not have. These stand in for them with families that Debian ships, chosen for
 // letters a Russian pupil knows from the keyboard and the primer, so the program looks the same on
@@ -21,24 +19,6 @@ QFont rounded(int pixelSize, QFont::Weight weight = QFont::Normal);
 QFont plain(int pixelSize, QFont::Weight weight = QFont::Normal);
 // The face of the "." tile ("Arial", whose metrics Liberation Sans shares).
 QFont dotTile(int pixelSize, QFont::Weight weight = QFont::Normal);
-
-// Has fontconfig read the system's font configuration and list of faces on a thread of its own,
-// from construction until wait(): Qt reads them when a window first measures text, and starting
-// Qt and connecting to the display take as long meanwhile. Qt must not be asked about fonts before
-// wait() returns, lest it read them again itself.
-class Preloader
-{
-public:
-    Preloader();
-    ~Preloader();
-    Preloader(const Preloader &) = delete;
-    Preloader &operator=(const Preloader &) = delete;
-
-    void wait();
-
-private:
-    std::thread m_thread;
-};
 
 // Says once on stderr which Debian font packages to install when a face the windows are set in is
 // missing or cannot draw every Russian letter; then the windows show whatever the system finds.

@@ -43,11 +43,9 @@ int main(int argc, char *argv[])
         = {argc > 0 ? argv[0] : programName, platformOption, x11 ? x11First : waylandOnly, nullptr};
     int qtArgumentCount = platformChosen ? 1 : 3;
 
-    Fonts::Preloader fonts;
     StartUp::prepare();
     QApplication app(qtArgumentCount, qtArguments);
     StartUp::applicationMade();
-    fonts.wait();
     Fonts::warnOfMissingFaces();
     Program program;
     return app.exec();

@@ -6,7 +6,6 @@
 #include "letters/unit1.h"
 #include "pictures/pictures.h"
 #include "widgets/controls.h"
-#include "widgets/taskbar.h"
 #include "zones/unit2.h"
 
 #include <QAccessible>
@@ -32,7 +31,6 @@ Program::Program()
     m_preparation.add([this] { form2(); });
     m_preparation.add([this] { prepareSecondWindow(); });
     m_preparation.add([this] { prepareButtons(); });
-    m_preparation.add(&Taskbar::prepare);
     // Qt gives a window the application's icon when it makes it, before the window's own: drawn
     // now, it is ready when «Далее» makes the second window.
     m_preparation.add([] {
@@ -56,14 +54,15 @@ TForm2 *Program::form2()
 // caps, so that showing it draws from what is ready. The drawing itself is thrown away.
 void Program::prepareSecondWindow()
 {
-    QImage scratch(m_form2->size() * m_form2->devicePixelRatioF(), QImage::Format_RGB32);
-    scratch.setDevicePixelRatio(m_form2->devicePixelRatioF());
-    m_form2->render(&scratch);
+    TForm2 *window = form2();
+    QImage scratch(window->size() * window->devicePixelRatioF(), QImage::Format_RGB32);
+    scratch.setDevicePixelRatio(window->devicePixelRatioF());
+    window->render(&scratch);
     // Qt tells screen readers of every widget the window shows, and makes each widget's
     // accessible interface to do so, whether a screen reader listens or not: made now, they are
     // there when the window comes up.
-    QAccessible::queryAccessibleInterface(m_form2);
-    for (QWidget *widget : m_form2->findChildren<QWidget *>())
+    QAccessible::queryAccessibleInterface(window);
+    for (QWidget *widget : window->findChildren<QWidget *>())
         QAccessible::queryAccessibleInterface(widget);
 }
 

@@ -597,6 +597,28 @@ void TestDragLayer::candidateFollowsChanges_data()
         inside->show();
         return inside;
     });
+    QTest::newRow("a hidden widget over the target shown")
+        << WindowChange([](Fixture::Side &side) {
+               auto *cover = new QWidget(side.window.get());
+               cover->setObjectName(u"cover"_s);
+               cover->setGeometry(side.target->geometry());
+               // Shown once, it is placed already when it is shown again.
+               cover->show();
+               cover->hide();
+               return nullptr;
+           })
+        << WindowChange([](Fixture::Side &side) {
+               auto *cover = side.window->findChild<QWidget *>(u"cover"_s);
+               cover->show();
+               return cover;
+           });
+    QTest::newRow("the button taken into the target")
+        << nothing << WindowChange([](Fixture::Side &side) {
+               side.button->setParent(side.target);
+               side.button->setGeometry(side.target->rect());
+               side.button->show();
+               return side.button;
+           });
     QTest::newRow("the target hidden") << nothing << WindowChange([](Fixture::Side &side) {
         side.target->hide();
         return nullptr;
@@ -613,6 +635,16 @@ void TestDragLayer::candidateFollowsChanges_data()
            })
         << WindowChange([](Fixture::Side &side) {
                side.target->lower();
+               return side.button;
+           });
+    QTest::newRow("the button raised over the target")
+        << WindowChange([](Fixture::Side &side) {
+               side.button->setGeometry(side.target->geometry());
+               side.target->raise();
+               return nullptr;
+           })
+        << WindowChange([](Fixture::Side &side) {
+               side.button->raise();
                return side.button;
            });
 }

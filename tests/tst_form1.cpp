@@ -75,6 +75,7 @@ private Q_SLOTS:
 
     void startsWithOnlyTheFirstWindow();
     void secondWindowIsMadeAfterTheFirstPaint();
+    void secondWindowAskedForBeforeTheIdleWork();
     void layout_data();
     void layout();
     void everyCharacterFits();
@@ -188,6 +189,26 @@ void TestForm1::secondWindowIsMadeAfterTheFirstPaint()
     const QImage prepared = program.form2()->grab().toImage();
     m_program = std::make_unique<Program>();
     QCOMPARE(m_program->form2()->grab().toImage(), prepared);
+}
+
+// «Далее» pressed before the first paint gets the second window made on the spot; the idle work
+// then finds it made and shown, and leaves it as it is.
+void TestForm1::secondWindowAskedForBeforeTheIdleWork()
+{
+    m_program.reset();
+    Program program;
+    program.form1()->BitBtn2Click();
+    TForm2 *form2 = program.form2();
+    QVERIFY(form2->isVisible());
+    QVERIFY(!program.preparation().isDone());
+    QVERIFY(QTest::qWaitForWindowExposed(form2));
+    const QImage shown = form2->grab().toImage();
+
+    QTRY_VERIFY(program.preparation().isDone());
+    QCOMPARE(program.form1()->findChildren<TForm2 *>(), QList<TForm2 *> {form2});
+    QCOMPARE(program.form2(), form2);
+    QVERIFY(form2->isVisible());
+    QCOMPARE(form2->grab().toImage(), shown);
 }
 
 void TestForm1::layout_data()

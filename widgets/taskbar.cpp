@@ -50,12 +50,6 @@ const Atoms &atoms(xcb_connection_t *connection)
 
 } // namespace
 
-void prepare()
-{
-    if (xcb_connection_t *connection = x11Connection())
-        atoms(connection);
-}
-
 void leaveOff(QWindow *window)
 {
     xcb_connection_t *connection = x11Connection();
