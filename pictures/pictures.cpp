@@ -106,8 +106,7 @@ QImage background(qreal devicePixelRatio)
 {
     static QList<QImage> cache;
     return cached(cache, devicePixelRatio, [=] {
-        const QImage image = Shipped::unpack(Shipped::Kind::Background, devicePixelRatio,
-            Artwork::backgroundSize * devicePixelRatio);
+        const QImage image = Shipped::background(devicePixelRatio);
         return image.isNull() ? Artwork::renderBackground(devicePixelRatio) : image;
     });
 }

@@ -3,8 +3,15 @@
 
 #include "shipped.h"
 
+#include "artwork.h"
+
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QResource>
+#include <QScreen>
+
+#include <future>
 
 // The resources that klaviatura-pixels draws and rcc packs into this library as "shipped". Asking
 // for them by name also keeps the linker from leaving them out of the program. Outside any
@@ -21,7 +28,42 @@ void release(void *bytes)
     delete static_cast<QByteArray *>(bytes);
 }
 
+// Unpacking the background takes 1 to 4 ms at the usual ratios, most of it the kernel handing out
+// fresh pages for its pixels. So it begins on a thread of its own for the primary screen's ratio as
+// soon as the application knows its screens, while the windows are being built, and the first
+// paint finds it ready. Only the main thread touches this.
+struct Early
+{
+    qreal devicePixelRatio = 0;
+    std::future<QImage> background;
+};
+Early early;
+
+// The thread is done before the application is.
+void endEarly()
+{
+    early = {};
+}
+
+void beginEarly()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const qreal ratio = screen->devicePixelRatio();
+    early.devicePixelRatio = ratio;
+    early.background = std::async(std::launch::async, [ratio] {
+        return Shipped::unpack(Shipped::Kind::Background, ratio, Artwork::backgroundSize * ratio);
+    });
+    qAddPostRoutine(endEarly);
+}
+
 } // namespace
+
+// Called as each application is made, once its screens are known.
+Q_COREAPP_STARTUP_FUNCTION(beginEarly)
 
 namespace Shipped {
 
@@ -45,6 +87,16 @@ QImage unpack(Kind kind, qreal devicePixelRatio, QSize pixels)
         pixels.height(), pixels.width() * 4, format(kind), release, bytes);
     image.setDevicePixelRatio(devicePixelRatio);
     return image;
+}
+
+QImage background(qreal devicePixelRatio)
+{
+    if (early.background.valid()) {
+        QImage image = early.background.get();
+        if (qFuzzyCompare(early.devicePixelRatio, devicePixelRatio))
+            return image;
+    }
+    return unpack(Kind::Background, devicePixelRatio, Artwork::backgroundSize * devicePixelRatio);
 }
 
 } // namespace Shipped

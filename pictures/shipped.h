@@ -39,4 +39,8 @@ inline constexpr QStringView prefix = u"/klaviatura/shipped";
 // with the ratio set; a null image if none such is shipped.
 QImage unpack(Kind kind, qreal devicePixelRatio, QSize pixels);
 
+// The background for the device pixel ratio, as unpack gives it; the one for the primary screen is
+// unpacked ahead, from the moment the application knows its screens.
+QImage background(qreal devicePixelRatio);
+
 } // namespace Shipped
