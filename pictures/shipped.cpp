@@ -31,7 +31,8 @@ void release(void *bytes)
 // Unpacking the background takes 1 to 4 ms at the usual ratios, most of it the kernel handing out
 // fresh pages for its pixels. So it begins on a thread of its own for the primary screen's ratio as
 // soon as the application knows its screens, while the windows are being built, and the first
-// paint finds it ready. Only the main thread touches this.
+// paint finds it ready. Like the pictures' caches, this belongs to the main thread; the unpacking
+// thread has only its own ratio and the resources.
 struct Early
 {
     qreal devicePixelRatio = 0;
