@@ -275,6 +275,7 @@ EOF
         echo "SKIP: the package's autopkgtest installs it, which takes root"
         exit 77
     fi
+    mkdir -p /run/lock
     exec {lock}>/run/lock/klaviatura-package-test.lock
     flock "$lock"
     if dpkg-query -W -f='${Status}' klaviatura 2>/dev/null | grep -q ' installed$'; then
