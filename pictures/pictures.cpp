@@ -4,6 +4,7 @@
 #include "pictures/pictures.h"
 
 #include "pictures/artwork.h"
+#include "pictures/shipped.h"
 
 #include <QIconEngine>
 #include <QList>
@@ -27,35 +28,6 @@ QImage render(
     QPainter painter(&image);
     paint(painter);
     return image;
-}
-
-// The pictures drawn when the program was built (pixels.cpp writes the table): their pixels lie
-// in the program's read-only data, where an image reads them without a copy.
-struct ShippedImage
-{
-    const uchar *pixels; // nullptr ends the table
-    qint32 kind;
-    qint32 ratioPercent;
-    qint32 width;
-    qint32 height;
-};
-enum ShippedKind { ShippedBackground = 1, ShippedWindowIcon = 2 };
-
-extern "C" const ShippedImage klaviatura_shipped_images[];
-
-// The shipped picture of the kind at the ratio with the given size in device pixels, if there is
-// one; a null image otherwise.
-QImage shipped(ShippedKind kind, qreal devicePixelRatio, QSize pixels, QImage::Format format)
-{
-    for (const ShippedImage *image = klaviatura_shipped_images; image->pixels; ++image) {
-        if (image->kind != kind || !qFuzzyCompare(image->ratioPercent / 100.0, devicePixelRatio)
-            || QSize(image->width, image->height) != pixels)
-            continue;
-        QImage shown(image->pixels, image->width, image->height, image->width * 4, format);
-        shown.setDevicePixelRatio(devicePixelRatio);
-        return shown;
-    }
-    return {};
 }
 
 // One rendering per device pixel ratio asked for; a program on one screen keeps one.
@@ -114,7 +86,7 @@ public:
             if (pixmap.size() == pixels && qFuzzyCompare(pixmap.devicePixelRatio(), scale))
                 return pixmap;
         QImage image = m_paint == Artwork::paintWindowIcon
-            ? shipped(ShippedWindowIcon, scale, pixels, QImage::Format_ARGB32_Premultiplied)
+            ? Shipped::unpack(Shipped::Kind::WindowIcon, scale, pixels)
             : QImage();
         if (image.isNull())
             image = Artwork::renderIcon(m_paint, m_size, pixels, scale);
@@ -134,8 +106,7 @@ QImage background(qreal devicePixelRatio)
 {
     static QList<QImage> cache;
     return cached(cache, devicePixelRatio, [=] {
-        const QImage image = shipped(ShippedBackground, devicePixelRatio,
-            Artwork::backgroundSize * devicePixelRatio, QImage::Format_RGB32);
+        const QImage image = Shipped::background(devicePixelRatio);
         return image.isNull() ? Artwork::renderBackground(devicePixelRatio) : image;
     });
 }

@@ -2,14 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Draws, at build time, the pictures the program ships ready: the background and the window icon
-// at each of the shipped ratios, as raw pixels, and an assembler file that puts them into the
-// program with a table of what they are (read by pictures.cpp as ShippedImage).
+// at each of the shipped ratios, as raw pixels, and the Qt resource collection that names them,
+// which the resource compiler packs into the program (read by shipped.cpp).
 //
 //     klaviatura-pixels <directory>
 //
-// writes <directory>/shipped.S and the raw files it includes.
+// writes <directory>/shipped.qrc and the raw files it names.
 
 #include "pictures/artwork.h"
+#include "pictures/shipped.h"
 
 #include "core/fonts.h"
 
@@ -21,21 +22,6 @@
 #include <QTextStream>
 
 #include <cstdio>
-
-namespace {
-
-// The kinds in the table; pictures.cpp reads the same numbers.
-enum Kind { Background = 1, WindowIcon = 2 };
-
-struct Written
-{
-    QString file;
-    Kind kind;
-    int ratioPercent;
-    QImage image;
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -59,48 +45,40 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    QList<Written> written;
-    for (const qreal ratio : Artwork::shippedRatios) {
-        const int percent = qRound(ratio * 100);
-        written.append({QStringLiteral("background-%1.raw").arg(percent), Background, percent,
-            Artwork::renderBackground(ratio)});
-        for (const QSize size : Artwork::iconSizes(Artwork::windowIconSize))
-            written.append({QStringLiteral("window-icon-%1-%2.raw").arg(size.width()).arg(percent),
-                WindowIcon, percent,
-                Artwork::renderIcon(
-                    Artwork::paintWindowIcon, Artwork::windowIconSize, size * ratio, ratio)});
-    }
-
-    QFile assembler(directory.filePath(QStringLiteral("shipped.S")));
-    if (!assembler.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(assembler.fileName()));
+    QFile collection(directory.filePath(QStringLiteral("shipped.qrc")));
+    if (!collection.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(collection.fileName()));
         return 1;
     }
-    QTextStream out(&assembler);
-    out << "/* Written by klaviatura-pixels when the program is built. */\n"
-           "    .section .data.rel.ro, \"aw\"\n"
-           "    .balign 16\n"
-           "    .globl klaviatura_shipped_images\n"
-           "klaviatura_shipped_images:\n";
-    for (int i = 0; i < written.size(); ++i) {
-        const Written &w = written.at(i);
-        out << "    .dc.a .Lpixels" << i << "\n    .long " << w.kind << ", " << w.ratioPercent
-            << ", " << w.image.width() << ", " << w.image.height() << "\n";
-    }
-    out << "    .dc.a 0\n    .long 0, 0, 0, 0\n"
-           "    .section .rodata\n";
-    for (int i = 0; i < written.size(); ++i) {
-        const Written &w = written.at(i);
-        QFile raw(directory.filePath(w.file));
-        if (!raw.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || raw.write(reinterpret_cast<const char *>(w.image.constBits()), w.image.sizeInBytes())
-                != w.image.sizeInBytes()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(raw.fileName()));
-            return 1;
+    QTextStream out(&collection);
+    out << "<!-- Written by klaviatura-pixels when the program is built. -->\n"
+           "<RCC>\n    <qresource prefix=\"" << Shipped::prefix << "\">\n";
+    const auto write = [&](Shipped::Kind kind, int percent, const QImage &image) {
+        const QString name = Shipped::name(kind, percent, image.size());
+        if (image.format() != Shipped::format(kind)) {
+            std::fprintf(stderr, "%s is drawn in format %d\n", qPrintable(name), image.format());
+            return false;
         }
-        out << "    .balign 64\n.Lpixels" << i << ":\n    .incbin \"" << raw.fileName() << "\"\n";
+        QFile raw(directory.filePath(name));
+        if (!raw.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || raw.write(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes())
+                != image.sizeInBytes()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(raw.fileName()));
+            return false;
+        }
+        out << "        <file>" << name << "</file>\n";
+        return true;
+    };
+    for (const qreal ratio : Artwork::shippedRatios) {
+        const int percent = qRound(ratio * 100);
+        if (!write(Shipped::Kind::Background, percent, Artwork::renderBackground(ratio)))
+            return 1;
+        for (const QSize size : Artwork::iconSizes(Artwork::windowIconSize))
+            if (!write(Shipped::Kind::WindowIcon, percent,
+                    Artwork::renderIcon(
+                        Artwork::paintWindowIcon, Artwork::windowIconSize, size * ratio, ratio)))
+                return 1;
     }
-    // The program's stack stays not executable.
-    out << "    .section .note.GNU-stack, \"\", %progbits\n";
-    return out.status() == QTextStream::Ok && assembler.flush() ? 0 : 1;
+    out << "    </qresource>\n</RCC>\n";
+    return out.status() == QTextStream::Ok && collection.flush() ? 0 : 1;
 }

@@ -5,8 +5,8 @@
 #
 #   desktop-integration.sh install <build directory> <id>    cmake --install into a scratch prefix
 #   desktop-integration.sh package <source directory> <id>   the Debian package that
-#       dpkg-buildpackage builds from a copy of the source tree, checked by lintian and unpacked
-#       into a scratch root
+#       dpkg-buildpackage builds from a copy of the source tree, checked by lintian and blhc and
+#       unpacked into a scratch root; then, as root, installed for its autopkgtest (debian/tests)
 #
 # Either way the tree must hold the program, its manual pages, a desktop entry and AppStream
 # metainfo named <id> that pass Debian's validators and read in English and in Russian, and the
@@ -72,6 +72,11 @@ for tag in ("p", "ul/li"):
         wrong.append(f"the description has {len(english)} English and {len(russian)} Russian {tag}")
     if any(not cyrillic.search("".join(e.itertext())) for e in russian):
         wrong.append(f"a Russian {tag} of the description is not in Russian")
+
+# The program's texts are all in Russian, and a software centre shows how much of a language is there.
+languages = {e.text: e.get("percentage") for e in component.findall("languages/lang")}
+if languages != {"ru": "100"}:
+    wrong.append(f"the metainfo's languages are {languages}, not Russian at 100 %")
 
 if wrong:
     print("FAIL: " + "\n  ".join(wrong), file=sys.stderr)
@@ -154,6 +159,11 @@ check_versions() {
         || fail "the metainfo's latest release $release is not the changelog's $version of $date"
     grep -Eq "^project\\(klaviatura VERSION ${version%-*}[ )]" "$source/CMakeLists.txt" \
         || fail "CMake does not build version ${version%-*}"
+    # The build needs the CMake that the project asks for.
+    local minimum
+    minimum=$(grep -Po '^cmake_minimum_required\(VERSION \K[0-9.]+' "$source/CMakeLists.txt")
+    grep -Eq "^ +cmake \(>= ${minimum//./\\.}\),\$" "$source/debian/control" \
+        || fail "the package does not build-depend on the CMake $minimum that CMakeLists.txt needs"
     local page
     for page in "$source"/data/man/*.1; do
         grep -q "^\\.TH KLAVIATURA 1 [0-9-]* \"klaviatura ${version%-*}\"" "$page" \
@@ -170,12 +180,19 @@ package)
     check_versions "$dir"
     # The package is built as Debian builds it, without its tests, which the suite runs anyway.
     copy_source "$dir" "$scratch/klaviatura"
+    # Each compiler call is logged whole beside its progress line, as blhc reads them.
     (cd "$scratch/klaviatura" \
         && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" DEB_BUILD_PROFILES=nocheck \
-            dpkg-buildpackage -b -us -uc >"$scratch/build.log" 2>&1) \
+            MAKEFLAGS=--output-sync=target dpkg-buildpackage -b -us -uc >"$scratch/build.log" 2>&1) \
         || { tail -n 40 "$scratch/build.log"; fail "dpkg-buildpackage fails"; }
     deb=$(printf '%s\n' "$scratch"/klaviatura_*_"$(dpkg --print-architecture)".deb)
     [[ -f $deb ]] || fail "dpkg-buildpackage made no package: $(ls "$scratch")"
+
+    # Everything compiled, what the build generates included, gets the package's build flags.
+    blhc --bindnow "$scratch/build.log" || fail "blhc finds calls without the package's build flags"
+    # A school machine holds it beside other typing tutors.
+    installed_size=$(dpkg-deb -f "$deb" Installed-Size)
+    ((installed_size < 3072)) || fail "the package takes $installed_size KiB installed, not under 3 MiB"
 
     # Every note lintian has is shown; errors and warnings fail, and so do the notes on
     # hardening and on sections the program does not need.
@@ -249,6 +266,35 @@ EOF
         || fail "the packaged program keeps its debugging symbols"
     cmp -s "$dir/debian/copyright" "$scratch/root/usr/share/doc/klaviatura/copyright" \
         || fail "the package does not carry debian/copyright"
+
+    # The package's own test (debian/tests) as Debian's CI runs it: the package installed on this
+    # machine, and autopkgtest with its null testbed, this machine, running the real-window tests
+    # against /usr/bin/klaviatura. That takes root, and a machine where klaviatura is not installed
+    # already; one run at a time installs it, and the package is purged again at the end.
+    if [[ $(id -u) -ne 0 ]]; then
+        echo "SKIP: the package's autopkgtest installs it, which takes root"
+        exit 77
+    fi
+    mkdir -p /run/lock
+    exec {lock}>/run/lock/klaviatura-package-test.lock
+    flock "$lock"
+    if dpkg-query -W -f='${Status}' klaviatura 2>/dev/null | grep -q ' installed$'; then
+        echo "SKIP: klaviatura is installed on this machine, and its autopkgtest would replace it"
+        exit 77
+    fi
+    trap 'dpkg --purge klaviatura >/dev/null 2>&1; rm -rf "$scratch"' EXIT
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        -o DPkg::Lock::Timeout=300 "$deb" </dev/null >"$scratch/install.log" 2>&1 \
+        || { cat "$scratch/install.log"; fail "the package does not install"; }
+    copy_source "$dir" "$scratch/source"
+    autopkgtest_status=0
+    autopkgtest --no-built-binaries --summary-file "$scratch/autopkgtest.summary" \
+        "$scratch/source/" -- null >"$scratch/autopkgtest.log" 2>&1 || autopkgtest_status=$?
+    cat "$scratch/autopkgtest.summary"
+    [[ -s $scratch/autopkgtest.summary ]] || fail "autopkgtest ran no test"
+    [[ $autopkgtest_status -eq 0 ]] \
+        || { tail -n 80 "$scratch/autopkgtest.log"; fail "the package's autopkgtest fails"; }
+    ! grep -v ' PASS$' "$scratch/autopkgtest.summary" || fail "not every autopkgtest passes"
     ;;
 *)
     fail "unknown mode $mode"

@@ -3,6 +3,7 @@
 
 #include "pictures/artwork.h"
 #include "pictures/pictures.h"
+#include "pictures/shipped.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
@@ -54,6 +55,9 @@ private Q_SLOTS:
     void icons();
     void shippedAsPainted_data();
     void shippedAsPainted();
+    void shippedAtTheUsualRatios_data();
+    void shippedAtTheUsualRatios();
+    void shippedAtNoOtherRatioOrSize();
 };
 
 void TestPictures::sizes_data()
@@ -275,6 +279,47 @@ void TestPictures::shippedAsPainted()
     QCOMPARE(shown.devicePixelRatio(), painted.devicePixelRatio());
     QCOMPARE(shown.size(), painted.size());
     QCOMPARE(shown.convertToFormat(painted.format()), painted);
+}
+
+void TestPictures::shippedAtTheUsualRatios_data()
+{
+    QTest::addColumn<Shipped::Kind>("kind");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QImage>("painted");
+    for (const qreal ratio : Artwork::shippedRatios) {
+        QTest::addRow("background at %g×", ratio)
+            << Shipped::Kind::Background << ratio << Artwork::renderBackground(ratio);
+        for (const QSize size : Artwork::iconSizes(Artwork::windowIconSize))
+            QTest::addRow("window icon of %d at %g×", size.width(), ratio)
+                << Shipped::Kind::WindowIcon << ratio
+                << Artwork::renderIcon(
+                       Artwork::paintWindowIcon, Artwork::windowIconSize, size * ratio, ratio);
+    }
+}
+
+void TestPictures::shippedAtTheUsualRatios()
+{
+    // The program carries these pictures, unpacked as they were drawn when it was built, pixel
+    // for pixel what its painting draws now.
+    QFETCH(Shipped::Kind, kind);
+    QFETCH(qreal, ratio);
+    QFETCH(QImage, painted);
+    const QImage shipped = Shipped::unpack(kind, ratio, painted.size());
+    QVERIFY(!shipped.isNull());
+    QCOMPARE(shipped.format(), painted.format());
+    QCOMPARE(shipped.devicePixelRatio(), ratio);
+    QCOMPARE(shipped, painted);
+}
+
+void TestPictures::shippedAtNoOtherRatioOrSize()
+{
+    // Any other ratio, or another size at a shipped one, is painted when asked for.
+    const QSize background = Artwork::backgroundSize;
+    QVERIFY(Shipped::unpack(Shipped::Kind::Background, 1.75, background * 1.75).isNull());
+    QVERIFY(Shipped::unpack(Shipped::Kind::Background, 1.0, background * 2).isNull());
+    QVERIFY(Shipped::unpack(Shipped::Kind::Background, 1.2501, background * 1.25).isNull());
+    QVERIFY(Shipped::unpack(Shipped::Kind::WindowIcon, 1.0, QSize(24, 24)).isNull());
+    QVERIFY(Shipped::unpack(Shipped::Kind::WindowIcon, 1.0, QSize()).isNull());
 }
 
 QTEST_MAIN(TestPictures)
