@@ -19,10 +19,10 @@
 
 #include "driver.h"
 
-#include "letters/palette.h"
-#include "letters/unit1.h"
 #include "core/fonts.h"
 #include "core/keyboardgrid.h"
+#include "letters/palette.h"
+#include "letters/unit1.h"
 #include "shell/program.h"
 #include "shell/startup.h"
 #include "zones/unit2.h"

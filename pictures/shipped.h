@@ -26,7 +26,8 @@ constexpr QImage::Format format(Kind kind)
 inline QString name(Kind kind, int ratioPercent, QSize pixels)
 {
     return QStringLiteral("%1-%2-%3x%4")
-        .arg(kind == Kind::Background ? QStringLiteral("background") : QStringLiteral("window-icon"))
+        .arg(
+            kind == Kind::Background ? QStringLiteral("background") : QStringLiteral("window-icon"))
         .arg(ratioPercent)
         .arg(pixels.width())
         .arg(pixels.height());

@@ -3,11 +3,11 @@
 
 #pragma once
 
+#include "core/shapes.h"
 #include "keys.h"
 #include "letters/palette.h"
 #include "pointer.h"
 #include "widgets/picturebox.h"
-#include "core/shapes.h"
 
 #include <QImage>
 #include <QLabel>

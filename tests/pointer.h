@@ -127,8 +127,8 @@ public:
 private:
     // What handleMouseEvent gets from a platform plugin: positions in the native pixels of the
     // window's screen, which it turns back into logical ones by the same factor and origin.
-    void send(QWindow *window, QPoint global, Qt::MouseButton button, QEvent::Type type,
-        ulong timestamp)
+    void send(
+        QWindow *window, QPoint global, Qt::MouseButton button, QEvent::Type type, ulong timestamp)
     {
         if (m_use == Use::Test)
             quietenRaiseWarnings();

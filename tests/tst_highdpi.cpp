@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "core/keyboardgrid.h"
+#include "core/shapes.h"
 #include "elements.h"
 #include "letters/unit1.h"
-#include "core/keyboardgrid.h"
-#include "widgets/picturebox.h"
 #include "shell/program.h"
-#include "core/shapes.h"
+#include "widgets/picturebox.h"
 #include "zones/unit2.h"
 
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "keys.h"
 #include "core/keyboardgrid.h"
+#include "keys.h"
 
 #include <QTest>
 

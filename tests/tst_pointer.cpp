@@ -20,7 +20,8 @@ namespace {
 class Grid : public QWidget
 {
 public:
-    struct Heard {
+    struct Heard
+    {
         const QWidget *cell;
         QEvent::Type type;
         QPointF local;
@@ -69,7 +70,8 @@ private:
 };
 
 // Each pointer on each screen, with the start of a row's name that says so.
-struct Driven {
+struct Driven
+{
     QByteArray name;
     Pointer::Use use;
     int screen;
@@ -83,8 +85,7 @@ QList<Driven> everyPointerOnEveryScreen()
         for (const auto &[use, name] : {std::pair(Pointer::Use::Test, "test's"),
                  std::pair(Pointer::Use::Benchmark, "benchmark's")})
             all.append({QByteArray(name) + " pointer on screen " + QByteArray::number(i + 1)
-                    + " at " + QByteArray::number(screens.at(i)->devicePixelRatio() * 100)
-                    + " %",
+                    + " at " + QByteArray::number(screens.at(i)->devicePixelRatio() * 100) + " %",
                 use, i});
     return all;
 }
@@ -107,7 +108,6 @@ private Q_SLOTS:
     void dragLandsWhereAimed();
     void solvesTheLetterBoard_data();
     void solvesTheLetterBoard();
-
 };
 
 void TestPointer::initTestCase()
@@ -127,7 +127,8 @@ void TestPointer::dragLandsWhereAimed_data()
     QTest::addColumn<QPoint>("fromPoint"); // in the cell
     QTest::addColumn<QPoint>("toCell");
     QTest::addColumn<QPoint>("toPoint");
-    const struct {
+    const struct
+    {
         const char *what;
         QPoint fromCell, fromPoint, toCell, toPoint;
     } drags[] = {

@@ -4,8 +4,8 @@
 #include "elements.h"
 #include "letters/unit1.h"
 #include "pointer.h"
-#include "widgets/formwindow.h"
 #include "shell/program.h"
+#include "widgets/formwindow.h"
 #include "zones/unit2.h"
 
 #include <QGuiApplication>

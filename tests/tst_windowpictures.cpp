@@ -3,8 +3,8 @@
 
 #include "letters/unit1.h"
 #include "pictures/pictures.h"
-#include "widgets/picturebox.h"
 #include "shell/program.h"
+#include "widgets/picturebox.h"
 #include "zones/unit2.h"
 
 #include <QApplication>

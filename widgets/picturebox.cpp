@@ -80,8 +80,7 @@ QAccessibleInterface *PictureBox::accessibleInterface(const QString &className, 
 
 PictureBox::PictureBox(QWidget *parent)
     : QWidget(parent)
-{
-}
+{ }
 
 void PictureBox::setSource(Source source)
 {

@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "core/shapes.h"
 #include "core/keyboardgrid.h"
+#include "core/shapes.h"
 
 #include <QString>
 
