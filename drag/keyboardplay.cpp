@@ -304,12 +304,18 @@ QWidget *KeyboardPlay::typedIn(const QWidget *window, const QKeyEvent *event) co
         || (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
         return nullptr;
     const QChar typed = text.front().toUpper();
+    // An element's own character first: "." is the dot's, though a Latin layout types it at Ю's
+    // place.
+    QWidget *found = nullptr;
     for (auto it = m_typedKeys.cbegin(); it != m_typedKeys.cend(); ++it) {
         auto *element = static_cast<QWidget *>(const_cast<QObject *>(it.key()));
-        if (element->window() == window && it.value().contains(typed))
+        if (element->window() != window || !it.value().contains(typed))
+            continue;
+        if (it.value().front() == typed)
             return element;
+        found = element;
     }
-    return nullptr;
+    return found;
 }
 
 void KeyboardPlay::focusNextEmpty(QWidget *window, const QWidget *focus)

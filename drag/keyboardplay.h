@@ -44,7 +44,8 @@ public:
     // Makes a source or target an element of the play, to the keyboard and to screen readers.
     void becomeElement(QWidget *element);
     void addFocusGroup(const FocusGroups::Rows &rows);
-    // Typing one of the characters anywhere in element's window takes the focus to it.
+    // Typing one of the characters anywhere in element's window takes the focus to it; the first
+    // is the element's own, which wins over another's that is typed alike.
     void setTypedKeys(QWidget *element, const QString &characters);
     // Whether a target holds nothing yet: Page Down takes the focus to the next one that does.
     void setHoldsNothing(QWidget *target, std::function<bool()> holdsNothing);

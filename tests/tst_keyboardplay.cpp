@@ -504,6 +504,9 @@ void TestKeyboardPlay::quickerWays_data()
     QTest::newRow("in either case") << false << u"=ж"_s << tileName(u'Ж');
     QTest::newRow("on a Latin layout, by the key's place") << false << u"=;"_s << tileName(u'Ж');
     QTest::newRow("from the keys") << false << u"Tab Tab Down =Ж"_s << tileName(u'Ж');
+    // A Latin layout types "." at Ю's place, "/" at the dot's.
+    QTest::newRow("a sign typed is its own") << false << u"=."_s << tileName(u'.');
+    QTest::newRow("on a Latin layout, the dot") << false << u"=/"_s << tileName(u'.');
     QTest::newRow("a digit typed") << false << u"=7"_s << tileName(u'7');
     QTest::newRow("next empty key") << false << u"Tab Tab PgDn"_s << u"Label68"_s;
     QTest::newRow("from the palette, the first empty key")
