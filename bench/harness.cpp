@@ -119,11 +119,9 @@ int main(int argc, char *argv[])
     const int repetitions = argc > 2 ? std::atoi(argv[2]) : 1000;
 
     Bench::FirstPaint firstPaint;
-    StartUp::prepare();
-    QApplication app(argc, argv);
-    StartUp::applicationMade();
+    const std::unique_ptr<QApplication> app = StartUp::makeApplication(argc, argv);
     if (std::strcmp(mode, "startup") == 0)
-        app.installEventFilter(&firstPaint);
+        app->installEventFilter(&firstPaint);
     Fonts::warnOfMissingFaces();
     Program program;
 
@@ -144,7 +142,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         Bench::FirstPaint shown(program.form2());
-        app.installEventFilter(&shown);
+        app->installEventFilter(&shown);
         std::printf("clicked_ns=%lld\n", Bench::monotonicNs());
         // Under callgrind, from the click to the end of the second window's first paint.
         CALLGRIND_START_INSTRUMENTATION;

@@ -6,10 +6,13 @@
 #include <QGuiApplication>
 #include <QSet>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -145,6 +148,8 @@ void handle(QtMsgType type, const QMessageLogContext &context, const QString &te
 
 namespace StartUp {
 
+namespace {
+
 void prepare()
 {
     // Qt would otherwise take the GTK 3 theme on GNOME, Xfce, MATE and their kin. What a pupil
@@ -163,6 +168,20 @@ void applicationMade()
     const std::lock_guard lock(m.mutex);
     m.starting = false;
     m.held.clear();
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> makeApplication(int &argc, char **argv)
+{
+    prepare();
+    // Qt reads the font configuration when a window first measures text; read now, it is read
+    // while Qt waits for the display.
+    std::thread fontconfig([] { FcInit(); });
+    auto application = std::make_unique<QApplication>(argc, argv);
+    fontconfig.join();
+    applicationMade();
+    return application;
 }
 
 } // namespace StartUp

@@ -3,18 +3,25 @@
 
 #pragma once
 
-// What the program settles before and just after its application object is made: which of the
-// desktop's settings Qt reads, and what Qt's messages come to on standard error.
+#include <QApplication>
+
+#include <memory>
+
+// What the program settles as its application object is made: which of the desktop's settings Qt
+// reads, what Qt's messages come to on standard error, and the fonts read ahead.
 namespace StartUp {
 
-// Before the application object: Qt loads no desktop theme plugin of its own choosing (the GTK 3
-// one loads and starts GTK on GNOME, Xfce and MATE, for nothing that the windows show), and the
-// program's own handler takes Qt's messages. A theme the user names in QT_QPA_PLATFORMTHEME is
-// still loaded.
-void prepare();
-
-// Once the application object is made: the lines Qt wrote about a platform that it could not
-// connect to before it took another are dropped.
-void applicationMade();
+// The application object, made with these arguments (Qt keeps argc by reference: it must live as
+// long as the object):
+// - before it, Qt is told to load no desktop theme plugin of its own choosing (the GTK 3 one loads
+//   and starts GTK on GNOME, Xfce and MATE, for nothing that the windows show), and the program's
+//   own handler takes Qt's messages; a theme the user names in QT_QPA_PLATFORMTHEME is still
+//   loaded;
+// - while Qt starts and connects to the display, fontconfig reads the system's font configuration
+//   and list of faces on a thread of its own, done before the object is handed over, so that no
+//   one can ask Qt about fonts meanwhile;
+// - once it is made, the lines Qt wrote about a platform that it could not connect to before it
+//   took another are dropped.
+std::unique_ptr<QApplication> makeApplication(int &argc, char **argv);
 
 } // namespace StartUp
