@@ -6,6 +6,7 @@
 #include "letters/unit1.h"
 #include "pictures/pictures.h"
 #include "widgets/controls.h"
+#include "widgets/taskbar.h"
 #include "zones/unit2.h"
 
 #include <QAccessible>
@@ -31,6 +32,7 @@ Program::Program()
     m_preparation.add([this] { form2(); });
     m_preparation.add([this] { prepareSecondWindow(); });
     m_preparation.add([this] { prepareButtons(); });
+    m_preparation.add(&Taskbar::prepare);
     // Qt gives a window the application's icon when it makes it, before the window's own: drawn
     // now, it is ready when «Далее» makes the second window.
     m_preparation.add([] {

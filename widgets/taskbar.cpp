@@ -50,6 +50,12 @@ const Atoms &atoms(xcb_connection_t *connection)
 
 } // namespace
 
+void prepare()
+{
+    if (xcb_connection_t *connection = x11Connection())
+        atoms(connection);
+}
+
 void leaveOff(QWindow *window)
 {
     xcb_connection_t *connection = x11Connection();

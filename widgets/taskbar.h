@@ -18,4 +18,8 @@ namespace Taskbar {
 // the pupil brings either window to the front, to drop a letter of the second on the first.
 void leaveOff(QWindow *window);
 
+// Looks up, once, the names leaveOff tells the window manager, so that a window that is shown
+// later does not wait for the X server to answer them.
+void prepare();
+
 } // namespace Taskbar
