@@ -251,8 +251,8 @@ class Weston(rw.Session):
 
 def find_client(screen, client, size):
     """Where the client area client, a crop of size, lies on the screen whole and in front: the
-    origin at which at least nine rows in ten are as they were (a focus frame may have come or
-    gone since), or None."""
+    origin at which at least four rows in five are as they were (focus frames may have come or
+    gone since, a button's looks changed), or None."""
     w, h = size
     row_bytes = 3 * w
     rows = [client[y * row_bytes:(y + 1) * row_bytes] for y in range(h)]
@@ -264,7 +264,7 @@ def find_client(screen, client, size):
                 x, top = start // 3, y - probe
                 if start % 3 == 0 and x + w <= screen.width:
                     same = sum(screen.crop(x, top + row, w, 1) == rows[row] for row in range(h))
-                    if same * 10 >= h * 9:
+                    if same * 5 >= h * 4:
                         return x, top
                 start = line.find(rows[probe], start + 1)
     return None
@@ -409,11 +409,25 @@ def native(s, program):
     print("ok: either window comes in front of the other when activated", flush=True)
 
     # F6 goes to the other window, which weston activates only as it comes on the screen: the
-    # first comes in front where weston puts it, and keys act in it; then the second again. Each
-    # goes back to its place by its title bar.
+    # first comes in front where weston puts it, and keys act in it (Tab to the palette's first
+    # tile, Space lifts it); then the second, and the first again, its tile still lifted, framed
+    # after Tab has taken the focus on, until Esc puts it down. Each window goes back to its place
+    # by its title bar.
     first_client = front_first.crop(o1[0], o1[1], *FIRST_CLIENT)
     second_client = start2.crop(o2[0], o2[1], *SECOND_CLIENT)
+
+    def tile_a(screen, origin):
+        """The palette's first tile, "А", and the frames around it."""
+        return screen.crop(origin[0] + 26, origin[1] + 50, 34, 39)
     p1 = switch_by_f6(s, first_client, FIRST_CLIENT, "first")
+    press_keys(s, "space")
+    p2 = switch_by_f6(s, second_client, SECOND_CLIENT, "second")
+    p1 = switch_by_f6(s, first_client, FIRST_CLIENT, "first")
+    check(tile_a(s.settled(), p1) != tile_a(front_first, o1),
+          "the tile lifted before F6 left the first window and F6 brought it back stays lifted")
+    press_keys(s, "Escape")
+    wait_for(lambda: tile_a(s.screen(), p1) == tile_a(front_first, o1),
+             "Esc to put the lifted tile down, unframed")
     s.park()
     o1 = s.move_window(p1, o1)
     p2 = switch_by_f6(s, second_client, SECOND_CLIENT, "second")
