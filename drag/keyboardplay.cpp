@@ -236,10 +236,13 @@ void KeyboardPlay::windowEvent(const QObject *watched, const QEvent *event)
         return;
     }
     // A lift cannot go on once the lifted piece's window is closed; a window minimised, or left
-    // for the other, keeps it for the pupil's return.
+    // for the other, keeps it for the pupil's return, and so does one that comes back at once.
     if (m_lifted && watched == m_lifted->window() && event->type() == QEvent::Hide
-        && !event->spontaneous())
-        putDown(Telling::AsCancelled);
+        && !event->spontaneous()) {
+        const auto *form = qobject_cast<const FormWindow *>(watched);
+        if (!form || !form->isReappearing())
+            putDown(Telling::AsCancelled);
+    }
 }
 
 void KeyboardPlay::press(QWidget *element)

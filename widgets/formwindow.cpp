@@ -5,6 +5,7 @@
 
 #include "widgets/announcer.h"
 #include "widgets/taskbar.h"
+#include "widgets/wayland.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -206,9 +207,20 @@ void FormWindow::bringToFront()
     // A window minimised, or closed while it was minimised, comes back in its normal state. One
     // that was closed goes on the screen first, as it was left, so that the window system hears
     // all that is asked before it shows it.
+    const bool wasShown = isVisible();
     show();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
+    if (wasShown && !isActiveWindow() && !Wayland::offersActivation()) {
+        // The compositor hands the focus to a window that comes on the screen, and to no other
+        // the program asks for: the window comes on the screen afresh, where the compositor
+        // puts it, as it is.
+        m_reappearing = true;
+        hide();
+        show();
+        m_reappearing = false;
+        return;
+    }
     activateWindow();
 }
 

@@ -45,8 +45,14 @@ public:
     void alignToClient(QWidget *widget);
 
     // Shows the window and brings it to the front, activated and in its normal state, also when
-    // it was minimised or closed while minimised.
+    // it was minimised or closed while minimised. Where the Wayland compositor lets no program
+    // activate a window of its own (Wayland::offersActivation), a window on the screen is taken
+    // off it and shown again, which such a compositor activates, at a place of its choosing.
     void bringToFront();
+
+    // Whether the window is leaving the screen only to come back at once, in bringToFront: what
+    // it holds stays as it is.
+    bool isReappearing() const { return m_reappearing; }
 
     // How far the elements reach to the right and down, the aligned widgets not counted.
     QSize extent() const { return m_extent; }
@@ -89,6 +95,7 @@ private:
     QSize m_fitted; // and the size the window was given then
     Fit m_fit = Fit::Designed;
     bool m_hiddenWithOwner = false;
+    bool m_reappearing = false;
     QList<QPointer<QWidget>> m_aligned;
     QSize m_extent;
 };

@@ -249,6 +249,68 @@ class Weston(rw.Session):
                 print("".join(lines)[-3000:], file=sys.stderr)
 
 
+def find_client(screen, client, size):
+    """Where the client area client, a crop of size, lies on the screen whole and in front: the
+    origin at which at least four rows in five are as they were (focus frames may have come or
+    gone since, a button's looks changed), or None."""
+    w, h = size
+    row_bytes = 3 * w
+    rows = [client[y * row_bytes:(y + 1) * row_bytes] for y in range(h)]
+    for probe in (h // 4, h // 2, 3 * h // 4):
+        for y in range(probe, screen.height - (h - probe) + 1):
+            line = screen.pixels[3 * y * screen.width:3 * (y + 1) * screen.width]
+            start = line.find(rows[probe])
+            while start >= 0:
+                x, top = start // 3, y - probe
+                if start % 3 == 0 and x + w <= screen.width:
+                    same = sum(screen.crop(x, top + row, w, 1) == rows[row] for row in range(h))
+                    if same * 5 >= h * 4:
+                        return x, top
+                start = line.find(rows[probe], start + 1)
+    return None
+
+
+def still(s):
+    """A screenshot once weston has done with what it shows: its fades of windows that leave the
+    screen or come on it."""
+    last = [s.screen()]
+
+    def same():
+        screen = s.settled()
+        if screen.pixels == last[0].pixels:
+            return screen
+        last[0] = screen
+        return None
+    return wait_for(same, "the screen to stand still")
+
+
+def press_keys(s, *keys):
+    """Keys go to weston while the X pointer is in its window: there, at the output's top right
+    corner, it stays while they are pressed."""
+    s.xdo("mousemove", OUTPUT[0] - 5, 5, "sleep", 0.05)
+    for key in keys:
+        s.xdo("key", key, "sleep", 0.1)
+
+
+def switch_by_f6(s, client, size, what):
+    """F6 brings the program's other window, whose client area of size showed client when it was
+    last in front, in front again, activated, wherever weston puts it; the next Tab then moves the
+    focus in it. Returns its client area's origin."""
+    press_keys(s, "F6")
+    origin = wait_for(lambda: find_client(s.screen(), client, size),
+                      "F6 to bring the %s window in front, whole" % what)
+    shown = still(s)
+    press_keys(s, "Tab")
+    box = wait_for(lambda: changed_box(s.screen(), shown), "Tab to move the focus after F6")
+    s.settled()
+    box = changed_box(s.screen(), shown)
+    check(origin[0] <= box[0] and origin[1] <= box[1]
+          and box[0] + box[2] <= origin[0] + size[0] and box[1] + box[3] <= origin[1] + size[1],
+          "Tab after F6 changes the %s window only (changed %s, the window's client area at %s)"
+          % (what, box, origin))
+    return origin
+
+
 def fill_board(s, o1, wrong=None):
     """Every key gets its own character, but the key wrong gets its neighbour's."""
     for characters, _, _ in rw.ROWS:
@@ -337,6 +399,7 @@ def native(s, program):
     s.park()
     wait_for(lambda: rw.ink_extent(s.screen(), o1, rw.NEXT, 2)[0] > 30,
              "the first window, activated, to come in front of the second, \"Далее\" shown")
+    front_first = s.settled()
     check(rw.ink_extent(s.settled(), o2, rw.CHECK2, 0)[0] > 50,
           "the second window stays on the screen behind the first")
     s.click(o2, (850, 20))
@@ -344,6 +407,33 @@ def native(s, program):
     wait_for(lambda: s.screen().crop(o1[0], o1[1], *FIRST_CLIENT) == start2.crop(
         o1[0], o1[1], *FIRST_CLIENT), "the second window in front again, as before")
     print("ok: either window comes in front of the other when activated", flush=True)
+
+    # F6 goes to the other window, which weston activates only as it comes on the screen: the
+    # first comes in front where weston puts it, and keys act in it (Tab to the palette's first
+    # tile, Space lifts it); then the second, and the first again, its tile still lifted, framed
+    # after Tab has taken the focus on, until Esc puts it down. Each window goes back to its place
+    # by its title bar.
+    first_client = front_first.crop(o1[0], o1[1], *FIRST_CLIENT)
+    second_client = start2.crop(o2[0], o2[1], *SECOND_CLIENT)
+
+    def tile_a(screen, origin):
+        """The palette's first tile, "А", and the frames around it."""
+        return screen.crop(origin[0] + 26, origin[1] + 50, 34, 39)
+    p1 = switch_by_f6(s, first_client, FIRST_CLIENT, "first")
+    press_keys(s, "space")
+    p2 = switch_by_f6(s, second_client, SECOND_CLIENT, "second")
+    p1 = switch_by_f6(s, first_client, FIRST_CLIENT, "first")
+    check(tile_a(s.settled(), p1) != tile_a(front_first, o1),
+          "the tile lifted before F6 left the first window and F6 brought it back stays lifted")
+    press_keys(s, "Escape")
+    wait_for(lambda: tile_a(s.screen(), p1) == tile_a(front_first, o1),
+             "Esc to put the lifted tile down, unframed")
+    s.park()
+    o1 = s.move_window(p1, o1)
+    p2 = switch_by_f6(s, second_client, SECOND_CLIENT, "second")
+    s.park()
+    o2 = s.move_window(p2, o2)
+    print("ok: F6 brings either window in front, activated, and the keys act in it", flush=True)
     seconds = [t for t in s.toplevels() if t["title"] == rw.SECOND_TITLE]
     check(seconds, "the trace shows the second window's toplevel")
     check(all(t["parent"] in (None, "nil") for t in seconds),
