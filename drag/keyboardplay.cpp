@@ -27,14 +27,25 @@ KeyboardPlay *playOf(const QObject *element)
     return qobject_cast<KeyboardPlay *>(element->property(playProperty).value<QObject *>());
 }
 
-// A source or target to screen readers: a button, focusable by the keyboard's play, whose press
-// does what Space does on it (lift it, or drop the lifted piece on it); the lifted one is pressed.
+// A source or target to screen readers: an item of its list (a button, when it is in none),
+// focusable by the keyboard's play, whose press does what Space does on it (lift it, or drop the
+// lifted piece on it); the lifted one is pressed.
 class ElementInterface : public QAccessibleWidget
 {
 public:
     explicit ElementInterface(QWidget *widget)
         : QAccessibleWidget(widget, QAccessible::Button)
     { }
+
+    QAccessible::Role role() const override
+    {
+        return list() ? QAccessible::ListItem : QAccessible::Button;
+    }
+    QAccessibleInterface *parent() const override
+    {
+        QAccessibleInterface *in = list();
+        return in ? in : QAccessibleWidget::parent();
+    }
 
     QAccessible::State state() const override
     {
@@ -66,7 +77,60 @@ public:
         widget()->setFocus(Qt::OtherFocusReason);
         play->press(widget());
     }
+
+private:
+    QAccessibleInterface *list() const
+    {
+        const KeyboardPlay *play = playOf(widget());
+        return play ? play->accessibleLists().listOf(widget()) : nullptr;
+    }
 };
+
+// A button that only this play's keys give the focus to, such as a check button Qt's own Tab does
+// not reach: to screen readers as Qt's own buttons are, and focusable.
+constexpr char reachedProperty[] = "klaviatura_reachedByKeyboard";
+
+class ReachedButtonInterface : public QAccessibleWidget
+{
+public:
+    explicit ReachedButtonInterface(QAbstractButton *button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    { }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focusable = true;
+        state.focused = widget()->hasFocus();
+        state.pressed = button()->isDown();
+        return state;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            text = button()->text();
+        return text;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == pressAction() && button()->isEnabled())
+            button()->click();
+    }
+
+private:
+    QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget()); }
+};
+
+// Drops an interface made before the widget came to need another, so the next to ask gets that.
+template<typename Interface>
+void remakeInterface(QWidget *widget)
+{
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget);
+        made && !dynamic_cast<Interface *>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
 
 bool isPress(const QKeyEvent *event)
 {
@@ -99,12 +163,27 @@ QAccessibleInterface *KeyboardPlay::accessibleInterface(const QString &, QObject
 {
     if (object->isWidgetType() && playOf(object))
         return new ElementInterface(static_cast<QWidget *>(object));
-    return nullptr;
+    if (auto *button = qobject_cast<QAbstractButton *>(object);
+        button && button->property(reachedProperty).toBool())
+        return new ReachedButtonInterface(button);
+    return AccessibleLists::containerInterface(object);
 }
 
 void KeyboardPlay::addFocusGroup(const FocusGroups::Rows &rows)
 {
     m_groups.add(rows);
+    for (const QList<QWidget *> &row : rows)
+        for (QWidget *widget : row)
+            if (qobject_cast<QAbstractButton *>(widget) && !playOf(widget)
+                && widget->focusPolicy() == Qt::NoFocus) {
+                widget->setProperty(reachedProperty, true);
+                remakeInterface<ReachedButtonInterface>(widget);
+            }
+}
+
+void KeyboardPlay::addAccessibleList(const QString &name, const QList<QWidget *> &elements)
+{
+    m_lists.add(name, elements);
 }
 
 void KeyboardPlay::becomeElement(QWidget *element)
@@ -114,9 +193,7 @@ void KeyboardPlay::becomeElement(QWidget *element)
     element->setProperty(playProperty, QVariant::fromValue<QObject *>(this));
     // Setting a name or description already made the element's accessible interface, as what it
     // was before it became an element; the next to ask gets the element's.
-    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(element);
-        made && !dynamic_cast<ElementInterface *>(made))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    remakeInterface<ElementInterface>(element);
 }
 
 void KeyboardPlay::setTypedKeys(QWidget *element, const QString &characters)
@@ -147,6 +224,7 @@ void KeyboardPlay::forget(QObject *element)
     m_typedKeys.remove(element);
     m_holdsNothing.remove(element);
     m_hints.remove(element);
+    m_lists.forget(element);
     // Elements go with their windows, as the program ends.
     if (m_lifted.isNull() || element == m_lifted.data())
         putDown(Telling::Silently);

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "drag/accessiblelists.h"
 #include "drag/focusgroups.h"
 
 #include <QHash>
@@ -28,8 +29,9 @@ class QKeyEvent;
 // focused element and the lifted one from the first key pressed until the mouse is used again, and
 // every step is told through the narration.
 //
-// To screen readers every element is a button, focusable by this play, whose press does what
-// Space does on it; the lifted one is pressed.
+// To screen readers every element is an item of a list (a row of keys, a palette), focusable by
+// this play, whose press does what Space does on it; the lifted one is pressed. An element in no
+// list is a button.
 class KeyboardPlay : public QObject
 {
     Q_OBJECT
@@ -44,6 +46,9 @@ public:
     // Makes a source or target an element of the play, to the keyboard and to screen readers.
     void becomeElement(QWidget *element);
     void addFocusGroup(const FocusGroups::Rows &rows);
+    // Shows elements to screen readers as one list, named name (see AccessibleLists).
+    void addAccessibleList(const QString &name, const QList<QWidget *> &elements);
+    const AccessibleLists &accessibleLists() const { return m_lists; }
     // Typing one of the characters anywhere in element's window takes the focus to it.
     void setTypedKeys(QWidget *element, const QString &characters);
     // Whether a target holds nothing yet: Page Down takes the focus to the next one that does.
@@ -89,6 +94,7 @@ private:
     const Pieces &m_pieces;
     const Narration &m_narration;
     FocusGroups m_groups;
+    AccessibleLists m_lists;
     QHash<const QObject *, QString> m_typedKeys;
     QHash<const QObject *, std::function<bool()>> m_holdsNothing;
     QHash<const QObject *, QString> m_hints;
