@@ -424,6 +424,16 @@ void KeyboardPlay::show(bool shown)
     if (shown == m_shown)
         return;
     m_shown = shown;
+    if (!shown) {
+        // The style's own focus ring, which Qt draws once Tab has been used in a window, goes with
+        // the program's frames when the mouse takes over.
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->testAttribute(Qt::WA_KeyboardFocusChange)) {
+                window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+                if (QWidget *focus = window->focusWidget())
+                    focus->update();
+            }
+    }
     updateFrames();
 }
 

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void solvesBothTasks();
     void focusFollowsTheKeysOnly();
     void framesShowTheKeyboardUntilTheMouse();
+    void styleRingGoesWithTheFrames();
     void quickerWays_data();
     void quickerWays();
     void noEmptyKeyLeft();
@@ -486,6 +488,33 @@ void TestKeyboardPlay::framesShowTheKeyboardUntilTheMouse()
     type(u"Space"_s);
     QVERIFY(focus->isVisible());
     QCOMPARE(form1->board().slot(0).caption, u"Ж"_s);
+}
+
+// The style's own focus ring, drawn on a button once Tab has been used, goes with the program's
+// frames when the mouse takes over, and comes back with the keys.
+void TestKeyboardPlay::styleRingGoesWithTheFrames()
+{
+    TForm1 *form1 = m_program->form1();
+    auto *check = qobject_cast<QPushButton *>(element(form1, u"SpeedButton1"_s));
+    auto ringDrawn = [check] {
+        QStyleOptionButton option;
+        option.initFrom(check);
+        return (option.state & QStyle::State_HasFocus)
+            && (option.state & QStyle::State_KeyboardFocusChange);
+    };
+    type(u"Tab Tab Tab"_s);
+    QCOMPARE(QApplication::focusWidget(), check);
+    QVERIFY(ringDrawn());
+    QVERIFY(m_program->drag().isKeyboardShown());
+
+    m_pointer.moveTo(Pointer::at(element(form1, u"Label2"_s)) + QPoint(5, 5));
+    QVERIFY(!m_program->drag().isKeyboardShown());
+    QCOMPARE(QApplication::focusWidget(), check);
+    QVERIFY(!ringDrawn());
+
+    type(u"Backtab Tab"_s);
+    QVERIFY(m_program->drag().isKeyboardShown());
+    QVERIFY(ringDrawn());
 }
 
 void TestKeyboardPlay::quickerWays_data()
