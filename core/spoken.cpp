@@ -130,7 +130,7 @@ QString lettersOfRow(int row)
     return u"буквы "_s + QStringView(ofRows[std::size_t(row - 1)]).toString();
 }
 
-const QString letterPalette = u"буквы, цифры и знаки"_s;
+const QString letterPalette = u"буквы и знаки"_s;
 const QString shapePalette = u"фигуры пальцев"_s;
 
 QString slotName(const Keyboard::Key &key)

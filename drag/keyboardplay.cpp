@@ -382,12 +382,18 @@ QWidget *KeyboardPlay::typedIn(const QWidget *window, const QKeyEvent *event) co
         || (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
         return nullptr;
     const QChar typed = text.front().toUpper();
+    // An element's own character comes before a character typed at its place on another layout
+    // ("." is the dot's own, and Ю's on a Latin layout).
+    QWidget *found = nullptr;
     for (auto it = m_typedKeys.cbegin(); it != m_typedKeys.cend(); ++it) {
         auto *element = static_cast<QWidget *>(const_cast<QObject *>(it.key()));
-        if (element->window() == window && it.value().contains(typed))
+        if (element->window() != window || !it.value().contains(typed))
+            continue;
+        if (it.value().front() == typed)
             return element;
+        found = found ? found : element;
     }
-    return nullptr;
+    return found;
 }
 
 void KeyboardPlay::focusNextEmpty(QWidget *window, const QWidget *focus)
