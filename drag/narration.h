@@ -38,7 +38,7 @@ public:
     QString carrying(const QWidget *source, bool refusedHere) const;
     void noEmptyKey(const QWidget *where) const;
     void hint(const QWidget *window, const QString &hint) const;
-    // The first element a window's keyboard focuses: "третий ряд, десятая клавиша, пусто". Orca 43
+    // The first element a window's keyboard focuses: "десятая клавиша, пусто". Orca 43
     // takes the focus that a key gives while it still reads the window itself for its own, and then
     // stays silent on it.
     void firstFocus(const QWidget *element) const;

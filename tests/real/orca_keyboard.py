@@ -296,6 +296,12 @@ def first_window(s, speech):
     if seconds is not None:
         print("speech: %d lines, %.1f s, %.2f s a letter (espeak-ng -v ru at its default rate)"
               % (len(said), seconds, seconds / placed), flush=True)
+        # Orca's echo of each key (its lines end in a space) and the number of a list's items
+        # it says as the focus comes into the list; a pupil can turn either off in Orca.
+        echo = seconds_of_speech([line for line in said if line.endswith(" ")])
+        counts = seconds_of_speech([line for line in said if line.startswith("Список с ")])
+        print("of it Orca's key echo %.2f s a letter, its counts of a list's items %.2f s a letter"
+              % (echo / placed, counts / placed), flush=True)
     print("what Orca said for the letter Ю:", flush=True)
     at = next(i for i, line in enumerate(said) if "Ю — на" in line)
     start = max(i for i, line in enumerate(said[:at]) if " — на " in line) + 1
