@@ -534,6 +534,10 @@ void TestKeyboardPlay::quickerWays_data()
     QTest::newRow("on a Latin layout, by the key's place") << false << u"=;"_s << tileName(u'Ж');
     QTest::newRow("from the keys") << false << u"Tab Tab Down =Ж"_s << tileName(u'Ж');
     QTest::newRow("a digit typed") << false << u"=7"_s << tileName(u'7');
+    // "." is the dot's own character, and Ю's at its place on a Latin layout.
+    QTest::newRow("a character's own tile first") << false << u"=."_s << tileName(u'.');
+    QTest::newRow("the dot at its place on a Latin layout") << false << u"=/"_s << tileName(u'.');
+    QTest::newRow("the letter Ю") << false << u"=ю"_s << tileName(u'Ю');
     QTest::newRow("next empty key") << false << u"Tab Tab PgDn"_s << u"Label68"_s;
     QTest::newRow("from the palette, the first empty key")
         << false << u"Tab Right PgDn"_s << u"Label67"_s;
