@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -51,8 +52,8 @@ public:
     {
         QAccessible::State state = QAccessibleWidget::state();
         state.focusable = true;
-        state.focused = widget()->hasFocus();
         const KeyboardPlay *play = playOf(widget());
+        state.focused = widget()->hasFocus() && !(play && play->isFocusWithheld(widget()));
         state.pressed = play && play->lifted() == widget();
         return state;
     }
@@ -277,9 +278,9 @@ bool KeyboardPlay::keyEvent(QKeyEvent *event)
         QWidget *next = m_groups.tab(window, focus, forward);
         if (!next)
             return false;
-        focusElement(next);
         if (!focus)
-            m_narration.firstFocus(next);
+            withholdFocus(next);
+        focusElement(next);
         return true;
     }
     if (key == Qt::Key_PageDown && modifiers == Qt::NoModifier && window) {
@@ -366,6 +367,19 @@ void KeyboardPlay::putDown(Telling telling)
         m_narration.cancelled(focus ? focus : source.data());
     }
     Q_EMIT finished(source, nullptr, false);
+}
+
+void KeyboardPlay::withholdFocus(QWidget *element)
+{
+    m_focusWithheld = element;
+    QTimer::singleShot(firstFocusDelay, this, [this] {
+        const QPointer<QWidget> element = m_focusWithheld;
+        m_focusWithheld = nullptr;
+        if (element && element->hasFocus()) {
+            QAccessibleEvent event(element.data(), QAccessible::Focus);
+            QAccessible::updateAccessibility(&event);
+        }
+    });
 }
 
 void KeyboardPlay::focusElement(QWidget *element)

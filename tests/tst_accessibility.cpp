@@ -106,6 +106,7 @@ private Q_SLOTS:
     void piecesArePressedToLiftAndDrop();
     void windowsAreFramesThatTellTheirTask();
     void keysAndPalettesAreLists_data();
+    void firstFocusToldAMomentLater();
     void keysAndPalettesAreLists();
     void keyCapsPassedOver();
     void everyKeyNamedApart();
@@ -449,6 +450,26 @@ void TestAccessibility::keysAndPalettesAreLists()
     for (const QString &list : std::as_const(lists))
         pieces += list.section(u' ', -1).toInt();
     QCOMPARE(items.size(), pieces);
+}
+
+// A window's first focus, given by the keys, is told to screen readers a moment after it is given,
+// and once: by the focus itself, not by a note as well.
+void TestAccessibility::firstFocusToldAMomentLater()
+{
+    QWidget *tileA = tile(u'А');
+    QAccessibleInterface *note = findInTree(accessible(m_program->form1()),
+        [](QAccessibleInterface *a) { return a->role() == QAccessible::Notification; });
+    QVERIFY(note);
+    const qsizetype before = notified(tileA, QAccessible::Focus);
+    QTest::keyClick(m_program->form1()->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), tileA);
+    QVERIFY(!accessible(tileA)->state().focused);
+    QTRY_COMPARE(notified(tileA, QAccessible::Focus), before + 2);
+    QVERIFY(accessible(tileA)->state().focused);
+    QVERIFY(!note->text(QAccessible::Name).contains(spokenName(tileA)));
+    // The next move is told at once.
+    QTest::keyClick(m_program->form1()->windowHandle(), Qt::Key_Right);
+    QVERIFY(accessible(tile(u'Б'))->state().focused);
 }
 
 void TestAccessibility::everyKeyNamedApart()

@@ -432,12 +432,13 @@ void TestKeyboardPlay::focusFollowsTheKeysOnly()
     QCOMPARE(QApplication::focusWidget(), nullptr);
     QCOMPARE(tileA->focusPolicy(), Qt::NoFocus);
 
-    // The first element focused from nowhere is told, since Orca may not hear of it.
+    // The first element focused from nowhere is told by its focus, a moment later (see
+    // tst_accessibility), and not by a note as well, so that Orca says it once.
     type(u"Tab"_s);
     QCOMPARE(QApplication::focusWidget(), tileA);
-    QCOMPARE(m_program->form1()->announcement(), u"буква А"_s);
+    QCOMPARE(m_program->form1()->announcement().contains(u"буква А"_s), false);
     type(u"Tab"_s);
-    QCOMPARE(m_program->form1()->announcement(), u"буква А"_s);
+    QCOMPARE(m_program->form1()->announcement().contains(u"буква А"_s), false);
     type(u"Backtab Backtab"_s);
     QCOMPARE(QApplication::focusWidget(), element(m_program->form1(), u"SpeedButton1"_s));
 }
