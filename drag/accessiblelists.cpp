@@ -13,8 +13,7 @@ constexpr char listsProperty[] = "klaviatura_accessibleLists";
 
 const AccessibleLists *listsIn(const QObject *container)
 {
-    return static_cast<const AccessibleLists *>(
-        container->property(listsProperty).value<void *>());
+    return static_cast<const AccessibleLists *>(container->property(listsProperty).value<void *>());
 }
 
 // A list of elements, to screen readers: named, in their parent widget, its items the elements.
@@ -43,8 +42,9 @@ public:
     QAccessibleInterface *child(int index) const override
     {
         const QList<QWidget *> shown = items();
-        return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown[index])
-                                                  : nullptr;
+        return index >= 0 && index < shown.size()
+            ? QAccessible::queryAccessibleInterface(shown[index])
+            : nullptr;
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {

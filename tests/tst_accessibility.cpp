@@ -196,23 +196,24 @@ void TestAccessibility::firstWindow_data()
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("list"); // the list it is an item of: a palette, a row of keys
 
-    QTest::newRow("tile А") << u"Label2"_s << QAccessible::ListItem << u"буква А"_s << QString() << u"буквы и знаки"_s;
+    QTest::newRow("tile А") << u"Label2"_s << QAccessible::ListItem << u"буква А"_s << QString()
+                            << u"буквы и знаки"_s;
     QTest::newRow("tile Й") << u"Label32"_s << QAccessible::ListItem << u"буква Й"_s << QString()
-        << u"буквы и знаки"_s;
+                            << u"буквы и знаки"_s;
     QTest::newRow("tile 1") << u"Label80"_s << QAccessible::ListItem << u"цифра 1"_s << QString()
-        << u"буквы и знаки"_s;
+                            << u"буквы и знаки"_s;
     QTest::newRow("tile -") << u"Label90"_s << QAccessible::ListItem << u"минус"_s << QString()
-        << u"буквы и знаки"_s;
+                            << u"буквы и знаки"_s;
     QTest::newRow("tile .") << u"Label91"_s << QAccessible::ListItem << u"точка"_s << QString()
-        << u"буквы и знаки"_s;
+                            << u"буквы и знаки"_s;
     QTest::newRow("tile +") << u"Label92"_s << QAccessible::ListItem << u"плюс"_s << QString()
-        << u"буквы и знаки"_s;
+                            << u"буквы и знаки"_s;
     QTest::newRow("tile \\") << u"Label93"_s << QAccessible::ListItem << u"обратная косая черта"_s
                              << QString() << u"буквы и знаки"_s;
     QTest::newRow("slot of 1") << u"Label67"_s << QAccessible::ListItem << u"первая клавиша"_s
                                << u"пусто"_s << u"первый ряд"_s;
-    QTest::newRow("slot of \\") << u"Label79"_s << QAccessible::ListItem
-                                << u"тринадцатая клавиша"_s << u"пусто"_s << u"первый ряд"_s;
+    QTest::newRow("slot of \\") << u"Label79"_s << QAccessible::ListItem << u"тринадцатая клавиша"_s
+                                << u"пусто"_s << u"первый ряд"_s;
     QTest::newRow("slot of А") << u"Label23"_s << QAccessible::ListItem << u"четвёртая клавиша"_s
                                << u"пусто"_s << u"третий ряд"_s;
     QTest::newRow("slot of .") << u"Label19"_s << QAccessible::ListItem << u"десятая клавиша"_s
@@ -244,7 +245,8 @@ void TestAccessibility::firstWindow()
     QCOMPARE(interface->text(QAccessible::Description), description);
     QAccessibleInterface *parent = interface->parent();
     QVERIFY(parent);
-    QCOMPARE(parent->role() == QAccessible::List ? parent->text(QAccessible::Name) : QString(), list);
+    QCOMPARE(
+        parent->role() == QAccessible::List ? parent->text(QAccessible::Name) : QString(), list);
 }
 
 void TestAccessibility::secondWindow_data()
@@ -396,10 +398,10 @@ void TestAccessibility::keysAndPalettesAreLists_data()
 {
     QTest::addColumn<bool>("secondWindow");
     QTest::addColumn<QStringList>("lists"); // each list's name and its number of items
-    QTest::newRow("first window")
-        << false
-        << QStringList {u"буквы и знаки 46"_s, u"первый ряд 13"_s, u"второй ряд 12"_s,
-               u"третий ряд 11"_s, u"четвёртый ряд 10"_s};
+    QTest::newRow("first window") << false
+                                  << QStringList {u"буквы и знаки 46"_s, u"первый ряд 13"_s,
+                                         u"второй ряд 12"_s, u"третий ряд 11"_s,
+                                         u"четвёртый ряд 10"_s};
     QTest::newRow("second window")
         << true
         << QStringList {u"фигуры пальцев 8"_s, u"первый ряд 13"_s, u"буквы первого ряда 13"_s,
@@ -435,7 +437,8 @@ void TestAccessibility::keysAndPalettesAreLists()
                 QVERIFY(child->state().focusable);
             }
             if (child->role() == QAccessible::List) {
-                found.append(u"%1 %2"_s.arg(child->text(QAccessible::Name)).arg(child->childCount()));
+                found.append(
+                    u"%1 %2"_s.arg(child->text(QAccessible::Name)).arg(child->childCount()));
                 QVERIFY(!child->rect().isEmpty());
                 QCOMPARE(child->window(), window->windowHandle());
             }
