@@ -120,10 +120,22 @@ const QString firstWindowHint = u"Набери букву — найдёшь е�
 const QString secondWindowHint = u"Цифры от 1 до 8 — фигуры пальцев; пробел — взять и положить; "
                                  u"Page Down — к клавише без фигуры; F6 — в другое окно"_s;
 
+QString rowName(int row)
+{
+    return QStringView(rows[std::size_t(row - 1)]).toString();
+}
+
+QString lettersOfRow(int row)
+{
+    return u"буквы "_s + QStringView(ofRows[std::size_t(row - 1)]).toString();
+}
+
+const QString letterPalette = u"буквы и знаки"_s;
+const QString shapePalette = u"фигуры пальцев"_s;
+
 QString slotName(const Keyboard::Key &key)
 {
-    return u"%1, %2 клавиша"_s.arg(QStringView(rows[std::size_t(key.row - 1)]),
-        QStringView(places[std::size_t(key.column - 1)]));
+    return QStringView(places[std::size_t(key.column - 1)]).toString() + u" клавиша"_s;
 }
 
 QString slotPlace(const Keyboard::Key &key)

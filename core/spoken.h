@@ -46,7 +46,15 @@ extern const QString noEmptyKey;
 extern const QString firstWindowHint;
 extern const QString secondWindowHint;
 
-// The first window's slots: "третий ряд, десятая клавиша"; a slot as a drop goes to it,
+// The lists a screen reader is given of the keys and the palettes: a row of keys ("третий ряд"),
+// the letters of a row of the second window ("буквы третьего ряда"), the first window's palette
+// and the second's.
+QString rowName(int row);
+QString lettersOfRow(int row);
+extern const QString letterPalette;
+extern const QString shapePalette;
+
+// The first window's slots: "десятая клавиша", in the list of its row; a slot as a drop goes to it,
 // "десятую клавишу третьего ряда"; what a slot holds ("пусто" when nothing); what it carries to
 // another (its character's key word, nothing when empty); and its lift.
 QString slotName(const Keyboard::Key &key);

@@ -69,6 +69,11 @@ public:
     // A window's group of elements for the keyboard, in rows in reading order; a window's groups
     // are walked in the order they are added, before its buttons.
     void addFocusGroup(const FocusGroups::Rows &rows) { m_keyboard.addFocusGroup(rows); }
+    // Elements shown to screen readers as one list, named name: a row of keys, a palette.
+    void addAccessibleList(const QString &name, const QList<QWidget *> &elements)
+    {
+        m_keyboard.addAccessibleList(name, elements);
+    }
 
     // Typing one of characters in element's window takes the keyboard's focus to it.
     void setTypedKeys(QWidget *element, const QString &characters)

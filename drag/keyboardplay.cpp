@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -27,8 +28,9 @@ KeyboardPlay *playOf(const QObject *element)
     return qobject_cast<KeyboardPlay *>(element->property(playProperty).value<QObject *>());
 }
 
-// A source or target to screen readers: a button, focusable by the keyboard's play, whose press
-// does what Space does on it (lift it, or drop the lifted piece on it); the lifted one is pressed.
+// A source or target to screen readers: an item of its list (a button, when it is in none),
+// focusable by the keyboard's play, whose press does what Space does on it (lift it, or drop the
+// lifted piece on it); the lifted one is pressed.
 class ElementInterface : public QAccessibleWidget
 {
 public:
@@ -36,12 +38,22 @@ public:
         : QAccessibleWidget(widget, QAccessible::Button)
     { }
 
+    QAccessible::Role role() const override
+    {
+        return list() ? QAccessible::ListItem : QAccessible::Button;
+    }
+    QAccessibleInterface *parent() const override
+    {
+        QAccessibleInterface *in = list();
+        return in ? in : QAccessibleWidget::parent();
+    }
+
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
         state.focusable = true;
-        state.focused = widget()->hasFocus();
         const KeyboardPlay *play = playOf(widget());
+        state.focused = widget()->hasFocus() && !(play && play->isFocusWithheld(widget()));
         state.pressed = play && play->lifted() == widget();
         return state;
     }
@@ -66,7 +78,60 @@ public:
         widget()->setFocus(Qt::OtherFocusReason);
         play->press(widget());
     }
+
+private:
+    QAccessibleInterface *list() const
+    {
+        const KeyboardPlay *play = playOf(widget());
+        return play ? play->accessibleLists().listOf(widget()) : nullptr;
+    }
 };
+
+// A button that only this play's keys give the focus to, such as a check button Qt's own Tab does
+// not reach: to screen readers as Qt's own buttons are, and focusable.
+constexpr char reachedProperty[] = "klaviatura_reachedByKeyboard";
+
+class ReachedButtonInterface : public QAccessibleWidget
+{
+public:
+    explicit ReachedButtonInterface(QAbstractButton *button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    { }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focusable = true;
+        state.focused = widget()->hasFocus();
+        state.pressed = button()->isDown();
+        return state;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            text = button()->text();
+        return text;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == pressAction() && button()->isEnabled())
+            button()->click();
+    }
+
+private:
+    QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget()); }
+};
+
+// Drops an interface made before the widget came to need another, so the next to ask gets that.
+template<typename Interface>
+void remakeInterface(QWidget *widget)
+{
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget);
+        made && !dynamic_cast<Interface *>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
 
 bool isPress(const QKeyEvent *event)
 {
@@ -99,12 +164,27 @@ QAccessibleInterface *KeyboardPlay::accessibleInterface(const QString &, QObject
 {
     if (object->isWidgetType() && playOf(object))
         return new ElementInterface(static_cast<QWidget *>(object));
-    return nullptr;
+    if (auto *button = qobject_cast<QAbstractButton *>(object);
+        button && button->property(reachedProperty).toBool())
+        return new ReachedButtonInterface(button);
+    return AccessibleLists::containerInterface(object);
 }
 
 void KeyboardPlay::addFocusGroup(const FocusGroups::Rows &rows)
 {
     m_groups.add(rows);
+    for (const QList<QWidget *> &row : rows)
+        for (QWidget *widget : row)
+            if (qobject_cast<QAbstractButton *>(widget) && !playOf(widget)
+                && widget->focusPolicy() == Qt::NoFocus) {
+                widget->setProperty(reachedProperty, true);
+                remakeInterface<ReachedButtonInterface>(widget);
+            }
+}
+
+void KeyboardPlay::addAccessibleList(const QString &name, const QList<QWidget *> &elements)
+{
+    m_lists.add(name, elements);
 }
 
 void KeyboardPlay::becomeElement(QWidget *element)
@@ -114,9 +194,7 @@ void KeyboardPlay::becomeElement(QWidget *element)
     element->setProperty(playProperty, QVariant::fromValue<QObject *>(this));
     // Setting a name or description already made the element's accessible interface, as what it
     // was before it became an element; the next to ask gets the element's.
-    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(element);
-        made && !dynamic_cast<ElementInterface *>(made))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    remakeInterface<ElementInterface>(element);
 }
 
 void KeyboardPlay::setTypedKeys(QWidget *element, const QString &characters)
@@ -147,6 +225,7 @@ void KeyboardPlay::forget(QObject *element)
     m_typedKeys.remove(element);
     m_holdsNothing.remove(element);
     m_hints.remove(element);
+    m_lists.forget(element);
     // Elements go with their windows, as the program ends.
     if (m_lifted.isNull() || element == m_lifted.data())
         putDown(Telling::Silently);
@@ -199,9 +278,9 @@ bool KeyboardPlay::keyEvent(QKeyEvent *event)
         QWidget *next = m_groups.tab(window, focus, forward);
         if (!next)
             return false;
-        focusElement(next);
         if (!focus)
-            m_narration.firstFocus(next);
+            withholdFocus(next);
+        focusElement(next);
         return true;
     }
     if (key == Qt::Key_PageDown && modifiers == Qt::NoModifier && window) {
@@ -293,6 +372,19 @@ void KeyboardPlay::putDown(Telling telling)
     Q_EMIT finished(source, nullptr, false);
 }
 
+void KeyboardPlay::withholdFocus(QWidget *element)
+{
+    m_focusWithheld = element;
+    QTimer::singleShot(firstFocusDelay, this, [this] {
+        const QPointer<QWidget> element = m_focusWithheld;
+        m_focusWithheld = nullptr;
+        if (element && element->hasFocus()) {
+            QAccessibleEvent event(element.data(), QAccessible::Focus);
+            QAccessible::updateAccessibility(&event);
+        }
+    });
+}
+
 void KeyboardPlay::focusElement(QWidget *element)
 {
     if (auto *form = qobject_cast<FormWindow *>(element->window()))
@@ -307,8 +399,8 @@ QWidget *KeyboardPlay::typedIn(const QWidget *window, const QKeyEvent *event) co
         || (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
         return nullptr;
     const QChar typed = text.front().toUpper();
-    // An element's own character first: "." is the dot's, though a Latin layout types it at Ю's
-    // place.
+    // An element's own character comes before a character typed at its place on another layout
+    // ("." is the dot's own, and Ю's on a Latin layout).
     QWidget *found = nullptr;
     for (auto it = m_typedKeys.cbegin(); it != m_typedKeys.cend(); ++it) {
         auto *element = static_cast<QWidget *>(const_cast<QObject *>(it.key()));
@@ -316,7 +408,7 @@ QWidget *KeyboardPlay::typedIn(const QWidget *window, const QKeyEvent *event) co
             continue;
         if (it.value().front() == typed)
             return element;
-        found = element;
+        found = found ? found : element;
     }
     return found;
 }
@@ -355,6 +447,16 @@ void KeyboardPlay::showFrames(bool shown)
     if (shown == m_shown)
         return;
     m_shown = shown;
+    if (!shown) {
+        // The style's own focus ring, which Qt draws once Tab has been used in a window, goes with
+        // the program's frames when the mouse takes over.
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->testAttribute(Qt::WA_KeyboardFocusChange)) {
+                window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+                if (QWidget *focus = window->focusWidget())
+                    focus->update();
+            }
+    }
     updateFrames();
 }
 

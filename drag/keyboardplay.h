@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "drag/accessiblelists.h"
 #include "drag/focusgroups.h"
 
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 
 class FocusFrame;
@@ -28,8 +30,9 @@ class QKeyEvent;
 // focused element and the lifted one from the first key pressed until the mouse is used again, and
 // every step is told through the narration.
 //
-// To screen readers every element is a button, focusable by this play, whose press does what
-// Space does on it; the lifted one is pressed.
+// To screen readers every element is an item of a list (a row of keys, a palette), focusable by
+// this play, whose press does what Space does on it; the lifted one is pressed. An element in no
+// list is a button.
 class KeyboardPlay : public QObject
 {
     Q_OBJECT
@@ -44,6 +47,9 @@ public:
     // Makes a source or target an element of the play, to the keyboard and to screen readers.
     void becomeElement(QWidget *element);
     void addFocusGroup(const FocusGroups::Rows &rows);
+    // Shows elements to screen readers as one list, named name (see AccessibleLists).
+    void addAccessibleList(const QString &name, const QList<QWidget *> &elements);
+    const AccessibleLists &accessibleLists() const { return m_lists; }
     // Typing one of the characters anywhere in element's window takes the focus to it; the first
     // is the element's own, which wins over another's that is typed alike.
     void setTypedKeys(QWidget *element, const QString &characters);
@@ -54,6 +60,16 @@ public:
     void forget(QObject *element);
 
     QWidget *lifted() const { return m_lifted; }
+    // Whether element, just given a window's first focus, is not yet told to screen readers as
+    // focused. Orca 43, when it is slow to answer that first key (Qt then goes on without its
+    // answer), presents the key only after the focus has moved, finds the focused element and
+    // takes it as its own in silence, and says nothing of it; when it answers in time it says the
+    // element as always. So the first focus is told a moment after it is given, both ways once.
+    bool isFocusWithheld(const QWidget *element) const
+    {
+        return element && m_focusWithheld.data() == element;
+    }
+    static constexpr std::chrono::milliseconds firstFocusDelay {300};
     bool isShown() const { return m_shown; }
     // What a screen reader is told of element while a piece is lifted: what is carried, or that
     // element refuses it; nothing when nothing is lifted.
@@ -80,6 +96,7 @@ Q_SIGNALS:
 private:
     void lift(QWidget *source);
     void dropOn(QWidget *target);
+    void withholdFocus(QWidget *element);
     void focusElement(QWidget *element);
     bool switchWindow();
     QWidget *typedIn(const QWidget *window, const QKeyEvent *event) const;
@@ -90,10 +107,12 @@ private:
     const Pieces &m_pieces;
     const Narration &m_narration;
     FocusGroups m_groups;
+    AccessibleLists m_lists;
     QHash<const QObject *, QString> m_typedKeys;
     QHash<const QObject *, std::function<bool()>> m_holdsNothing;
     QHash<const QObject *, QString> m_hints;
     QPointer<QWidget> m_lifted;
+    QPointer<QWidget> m_focusWithheld;
     bool m_shown = false;
     QPoint m_lastMouse;
     QPointer<FocusFrame> m_focusFrame;

@@ -38,10 +38,6 @@ public:
     QString carrying(const QWidget *source, bool refusedHere) const;
     void noEmptyKey(const QWidget *where) const;
     void hint(const QWidget *window, const QString &hint) const;
-    // The first element a window's keyboard focuses: "третий ряд, десятая клавиша, пусто". Orca 43
-    // takes the focus that a key gives while it still reads the window itself for its own, and then
-    // stays silent on it.
-    void firstFocus(const QWidget *element) const;
 
 private:
     static void announce(const QWidget *where, const QString &text);

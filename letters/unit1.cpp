@@ -174,6 +174,10 @@ void TForm1::createLabels(DragLayer &drag)
     for (const Keyboard::Key &key : Keyboard::keys)
         keys[key.row - 1].append(m_slots[std::size_t(Keyboard::indexOf(key))]);
     drag.addFocusGroup(keys);
+    // To screen readers the palette is one list, and each row of keys another.
+    drag.addAccessibleList(Spoken::letterPalette, QList<QWidget *>(tiles.begin(), tiles.end()));
+    for (int row = 1; row <= Keyboard::rowCount; ++row)
+        drag.addAccessibleList(Spoken::rowName(row), keys[row - 1]);
     // The check button takes no focus of its own; the keyboard reaches it after the keys.
     drag.addFocusGroup({{SpeedButton1}});
     drag.setHint(this, Spoken::firstWindowHint);

@@ -105,6 +105,9 @@ private Q_SLOTS:
     void piecesArePressedToLiftAndDrop_data();
     void piecesArePressedToLiftAndDrop();
     void windowsAreFramesThatTellTheirTask();
+    void keysAndPalettesAreLists_data();
+    void firstFocusToldAMomentLater();
+    void keysAndPalettesAreLists();
     void keyCapsPassedOver();
     void everyKeyNamedApart();
     void buttonsByCaptionAndState();
@@ -191,33 +194,41 @@ void TestAccessibility::firstWindow_data()
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("list"); // the list it is an item of: a palette, a row of keys
 
-    QTest::newRow("tile А") << u"Label2"_s << QAccessible::Button << u"буква А"_s << QString();
-    QTest::newRow("tile Й") << u"Label32"_s << QAccessible::Button << u"буква Й"_s << QString();
-    QTest::newRow("tile 1") << u"Label80"_s << QAccessible::Button << u"цифра 1"_s << QString();
-    QTest::newRow("tile -") << u"Label90"_s << QAccessible::Button << u"минус"_s << QString();
-    QTest::newRow("tile .") << u"Label91"_s << QAccessible::Button << u"точка"_s << QString();
-    QTest::newRow("tile +") << u"Label92"_s << QAccessible::Button << u"плюс"_s << QString();
-    QTest::newRow("tile \\") << u"Label93"_s << QAccessible::Button << u"обратная косая черта"_s
-                             << QString();
-    QTest::newRow("slot of 1") << u"Label67"_s << QAccessible::Button
-                               << u"первый ряд, первая клавиша"_s << u"пусто"_s;
-    QTest::newRow("slot of \\") << u"Label79"_s << QAccessible::Button
-                                << u"первый ряд, тринадцатая клавиша"_s << u"пусто"_s;
-    QTest::newRow("slot of А") << u"Label23"_s << QAccessible::Button
-                               << u"третий ряд, четвёртая клавиша"_s << u"пусто"_s;
-    QTest::newRow("slot of .") << u"Label19"_s << QAccessible::Button
-                               << u"четвёртый ряд, десятая клавиша"_s << u"пусто"_s;
+    QTest::newRow("tile А") << u"Label2"_s << QAccessible::ListItem << u"буква А"_s << QString()
+                            << u"буквы и знаки"_s;
+    QTest::newRow("tile Й") << u"Label32"_s << QAccessible::ListItem << u"буква Й"_s << QString()
+                            << u"буквы и знаки"_s;
+    QTest::newRow("tile 1") << u"Label80"_s << QAccessible::ListItem << u"цифра 1"_s << QString()
+                            << u"буквы и знаки"_s;
+    QTest::newRow("tile -") << u"Label90"_s << QAccessible::ListItem << u"минус"_s << QString()
+                            << u"буквы и знаки"_s;
+    QTest::newRow("tile .") << u"Label91"_s << QAccessible::ListItem << u"точка"_s << QString()
+                            << u"буквы и знаки"_s;
+    QTest::newRow("tile +") << u"Label92"_s << QAccessible::ListItem << u"плюс"_s << QString()
+                            << u"буквы и знаки"_s;
+    QTest::newRow("tile \\") << u"Label93"_s << QAccessible::ListItem << u"обратная косая черта"_s
+                             << QString() << u"буквы и знаки"_s;
+    QTest::newRow("slot of 1") << u"Label67"_s << QAccessible::ListItem << u"первая клавиша"_s
+                               << u"пусто"_s << u"первый ряд"_s;
+    QTest::newRow("slot of \\") << u"Label79"_s << QAccessible::ListItem << u"тринадцатая клавиша"_s
+                                << u"пусто"_s << u"первый ряд"_s;
+    QTest::newRow("slot of А") << u"Label23"_s << QAccessible::ListItem << u"четвёртая клавиша"_s
+                               << u"пусто"_s << u"третий ряд"_s;
+    QTest::newRow("slot of .") << u"Label19"_s << QAccessible::ListItem << u"десятая клавиша"_s
+                               << u"пусто"_s << u"четвёртый ряд"_s;
     QTest::newRow("empty message")
-        << u"Label94"_s << QAccessible::StaticText << QString() << messageDescription;
+        << u"Label94"_s << QAccessible::StaticText << QString() << messageDescription << QString();
     QTest::newRow("instruction")
         << u"label1"_s << QAccessible::StaticText
         << u"Нанесите на рисунок клавиатуры русские буквы, цифры, знаки препинания, знаки \"+\", "
            u"\"-\", \"\\\", \".\""_s
-        << QString();
+        << QString() << QString();
     QTest::newRow("check button") << u"SpeedButton1"_s << QAccessible::Button << u"Проверка"_s
-                                  << QString();
-    QTest::newRow("next button") << u"BitBtn2"_s << QAccessible::Button << u"Далее"_s << QString();
+                                  << QString() << QString();
+    QTest::newRow("next button") << u"BitBtn2"_s << QAccessible::Button << u"Далее"_s << QString()
+                                 << QString();
 }
 
 void TestAccessibility::firstWindow()
@@ -226,11 +237,16 @@ void TestAccessibility::firstWindow()
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
     QFETCH(QString, description);
+    QFETCH(QString, list);
 
     QAccessibleInterface *interface = accessible(first(element));
     QCOMPARE(interface->role(), role);
     QCOMPARE(interface->text(QAccessible::Name), name);
     QCOMPARE(interface->text(QAccessible::Description), description);
+    QAccessibleInterface *parent = interface->parent();
+    QVERIFY(parent);
+    QCOMPARE(
+        parent->role() == QAccessible::List ? parent->text(QAccessible::Name) : QString(), list);
 }
 
 void TestAccessibility::secondWindow_data()
@@ -342,7 +358,7 @@ void TestAccessibility::piecesArePressedToLiftAndDrop()
     QWidget *from = element(window, source);
     QWidget *to = element(window, target);
     QAccessibleInterface *piece = accessible(from);
-    QCOMPARE(piece->role(), QAccessible::Button);
+    QCOMPARE(piece->role(), QAccessible::ListItem);
     QVERIFY(piece->state().focusable);
     QVERIFY(!piece->state().pressed);
 
@@ -378,11 +394,95 @@ void TestAccessibility::windowsAreFramesThatTellTheirTask()
     }
 }
 
+void TestAccessibility::keysAndPalettesAreLists_data()
+{
+    QTest::addColumn<bool>("secondWindow");
+    QTest::addColumn<QStringList>("lists"); // each list's name and its number of items
+    QTest::newRow("first window") << false
+                                  << QStringList {u"буквы и знаки 46"_s, u"первый ряд 13"_s,
+                                         u"второй ряд 12"_s, u"третий ряд 11"_s,
+                                         u"четвёртый ряд 10"_s};
+    QTest::newRow("second window")
+        << true
+        << QStringList {u"фигуры пальцев 8"_s, u"первый ряд 13"_s, u"буквы первого ряда 13"_s,
+               u"второй ряд 12"_s, u"буквы второго ряда 12"_s, u"третий ряд 11"_s,
+               u"буквы третьего ряда 11"_s, u"четвёртый ряд 10"_s, u"буквы четвёртого ряда 10"_s};
+}
+
+// Walked from the window down as a screen reader walks it, the palette and each row of keys are
+// lists, each in its place once; every piece is an item of one, and knows it as its parent.
+void TestAccessibility::keysAndPalettesAreLists()
+{
+    QFETCH(bool, secondWindow);
+    QFETCH(QStringList, lists);
+    if (secondWindow)
+        showSecondWindow();
+    QWidget *window = secondWindow ? static_cast<QWidget *>(m_program->form2())
+                                   : static_cast<QWidget *>(m_program->form1());
+    QStringList found;
+    QSet<QObject *> items;
+    const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface *child = node->child(i);
+            QVERIFY(child);
+            QCOMPARE(child->parent(), node);
+            QCOMPARE(node->indexOfChild(child), i);
+            if (child->role() == QAccessible::ListItem) {
+                QCOMPARE(node->role(), QAccessible::List);
+                QVERIFY(child->object());
+                QVERIFY(!items.contains(child->object()));
+                items.insert(child->object());
+                QCOMPARE(child->actionInterface()->actionNames(),
+                    QStringList {QAccessibleActionInterface::pressAction()});
+                QVERIFY(child->state().focusable);
+            }
+            if (child->role() == QAccessible::List) {
+                found.append(
+                    u"%1 %2"_s.arg(child->text(QAccessible::Name)).arg(child->childCount()));
+                QVERIFY(!child->rect().isEmpty());
+                QCOMPARE(child->window(), window->windowHandle());
+            }
+            walk(child);
+        }
+    };
+    walk(accessible(window));
+    found.sort();
+    lists.sort();
+    QCOMPARE(found, lists);
+    int pieces = 0;
+    for (const QString &list : std::as_const(lists))
+        pieces += list.section(u' ', -1).toInt();
+    QCOMPARE(items.size(), pieces);
+}
+
+// A window's first focus, given by the keys, is told to screen readers a moment after it is given,
+// and once: by the focus itself, not by a note as well.
+void TestAccessibility::firstFocusToldAMomentLater()
+{
+    QWidget *tileA = tile(u'А');
+    QAccessibleInterface *note = findInTree(accessible(m_program->form1()),
+        [](QAccessibleInterface *a) { return a->role() == QAccessible::Notification; });
+    QVERIFY(note);
+    const qsizetype before = notified(tileA, QAccessible::Focus);
+    QTest::keyClick(m_program->form1()->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), tileA);
+    QVERIFY(!accessible(tileA)->state().focused);
+    QTRY_COMPARE(notified(tileA, QAccessible::Focus), before + 2);
+    QVERIFY(accessible(tileA)->state().focused);
+    QVERIFY(!note->text(QAccessible::Name).contains(spokenName(tileA)));
+    // The next move is told at once.
+    QTest::keyClick(m_program->form1()->windowHandle(), Qt::Key_Right);
+    QVERIFY(accessible(tile(u'Б'))->state().focused);
+}
+
 void TestAccessibility::everyKeyNamedApart()
 {
     QSet<QString> tiles, slots, targets, letters;
     for (const Keyboard::Key &key : Keyboard::keys) {
-        const QString slotName = spokenName(slot(key.character));
+        // A slot is told apart by its name in the list of its row.
+        QAccessibleInterface *row = accessible(slot(key.character))->parent();
+        const QString slotName
+            = row->text(QAccessible::Name) + u", "_s + spokenName(slot(key.character));
         // The slot's place says nothing of its answer: no character, no word of one.
         QCOMPARE(slotName.contains(key.character), false);
         QCOMPARE(slotName.contains(spokenName(tile(key.character))), false);
@@ -407,7 +507,8 @@ void TestAccessibility::buttonsByCaptionAndState()
     QAccessibleInterface *check = accessible(first(u"SpeedButton1"_s));
     QAccessibleInterface *next = accessible(first(u"BitBtn2"_s));
     QCOMPARE(check->state().disabled, false);
-    QCOMPARE(check->state().focusable, false);
+    // The keyboard's play reaches it, though Qt's own Tab does not.
+    QCOMPARE(check->state().focusable, true);
     QCOMPARE(next->state().disabled, true);
     QCOMPARE(next->state().focusable, true);
 
@@ -434,7 +535,7 @@ void TestAccessibility::slotSaysWhatItHolds()
     m_pointer.drag(Pointer::at(tile(u'Ч')), Pointer::at(slotOfYa));
     QCOMPARE(qobject_cast<QLabel *>(slotOfYa)->text(), u"Ч"_s);
     QCOMPARE(spokenDescription(slotOfYa), u"буква Ч"_s);
-    QCOMPARE(spokenName(slotOfYa), u"четвёртый ряд, первая клавиша"_s);
+    QCOMPARE(spokenName(slotOfYa), u"первая клавиша"_s);
     QCOMPARE(notified(slotOfYa, QAccessible::DescriptionChanged), 1);
 
     QWidget *slotOfDot = slot(u'.');

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void solvesBothTasks();
     void focusFollowsTheKeysOnly();
     void framesShowTheKeyboardUntilTheMouse();
+    void styleRingGoesWithTheFrames();
     void quickerWays_data();
     void quickerWays();
     void noEmptyKeyLeft();
@@ -430,12 +432,13 @@ void TestKeyboardPlay::focusFollowsTheKeysOnly()
     QCOMPARE(QApplication::focusWidget(), nullptr);
     QCOMPARE(tileA->focusPolicy(), Qt::NoFocus);
 
-    // The first element focused from nowhere is told, since Orca may not hear of it.
+    // The first element focused from nowhere is told by its focus, a moment later (see
+    // tst_accessibility), and not by a note as well, so that Orca says it once.
     type(u"Tab"_s);
     QCOMPARE(QApplication::focusWidget(), tileA);
-    QCOMPARE(m_program->form1()->announcement(), u"буква А"_s);
+    QCOMPARE(m_program->form1()->announcement().contains(u"буква А"_s), false);
     type(u"Tab"_s);
-    QCOMPARE(m_program->form1()->announcement(), u"буква А"_s);
+    QCOMPARE(m_program->form1()->announcement().contains(u"буква А"_s), false);
     type(u"Backtab Backtab"_s);
     QCOMPARE(QApplication::focusWidget(), element(m_program->form1(), u"SpeedButton1"_s));
 }
@@ -488,6 +491,33 @@ void TestKeyboardPlay::framesShowTheKeyboardUntilTheMouse()
     QCOMPARE(form1->board().slot(0).caption, u"Ж"_s);
 }
 
+// The style's own focus ring, drawn on a button once Tab has been used, goes with the program's
+// frames when the mouse takes over, and comes back with the keys.
+void TestKeyboardPlay::styleRingGoesWithTheFrames()
+{
+    TForm1 *form1 = m_program->form1();
+    auto *check = qobject_cast<QPushButton *>(element(form1, u"SpeedButton1"_s));
+    auto ringDrawn = [check] {
+        QStyleOptionButton option;
+        option.initFrom(check);
+        return (option.state & QStyle::State_HasFocus)
+            && (option.state & QStyle::State_KeyboardFocusChange);
+    };
+    type(u"Tab Tab Tab"_s);
+    QCOMPARE(QApplication::focusWidget(), check);
+    QVERIFY(ringDrawn());
+    QVERIFY(m_program->drag().isKeyboardShown());
+
+    m_pointer.moveTo(Pointer::at(element(form1, u"Label2"_s)) + QPoint(5, 5));
+    QVERIFY(!m_program->drag().isKeyboardShown());
+    QCOMPARE(QApplication::focusWidget(), check);
+    QVERIFY(!ringDrawn());
+
+    type(u"Backtab Tab"_s);
+    QVERIFY(m_program->drag().isKeyboardShown());
+    QVERIFY(ringDrawn());
+}
+
 void TestKeyboardPlay::quickerWays_data()
 {
     QTest::addColumn<bool>("second");
@@ -504,10 +534,11 @@ void TestKeyboardPlay::quickerWays_data()
     QTest::newRow("in either case") << false << u"=ж"_s << tileName(u'Ж');
     QTest::newRow("on a Latin layout, by the key's place") << false << u"=;"_s << tileName(u'Ж');
     QTest::newRow("from the keys") << false << u"Tab Tab Down =Ж"_s << tileName(u'Ж');
-    // A Latin layout types "." at Ю's place, "/" at the dot's.
-    QTest::newRow("a sign typed is its own") << false << u"=."_s << tileName(u'.');
-    QTest::newRow("on a Latin layout, the dot") << false << u"=/"_s << tileName(u'.');
     QTest::newRow("a digit typed") << false << u"=7"_s << tileName(u'7');
+    // "." is the dot's own character, and Ю's at its place on a Latin layout.
+    QTest::newRow("a character's own tile first") << false << u"=."_s << tileName(u'.');
+    QTest::newRow("the dot at its place on a Latin layout") << false << u"=/"_s << tileName(u'.');
+    QTest::newRow("the letter Ю") << false << u"=ю"_s << tileName(u'Ю');
     QTest::newRow("next empty key") << false << u"Tab Tab PgDn"_s << u"Label68"_s;
     QTest::newRow("from the palette, the first empty key")
         << false << u"Tab Right PgDn"_s << u"Label67"_s;

@@ -48,11 +48,13 @@ void TestSpoken::said_data()
     QTest::newRow("refused") << Spoken::refused << u"сюда нельзя, перенос отменён"_s;
     QTest::newRow("message") << Spoken::message << u"итог проверки"_s;
 
-    QTest::newRow("first slot") << Spoken::slotName(keyOf(u'1')) << u"первый ряд, первая клавиша"_s;
+    QTest::newRow("first slot") << Spoken::slotName(keyOf(u'1')) << u"первая клавиша"_s;
     QTest::newRow("last of the longest row")
-        << Spoken::slotName(keyOf(u'\\')) << u"первый ряд, тринадцатая клавиша"_s;
-    QTest::newRow("last slot") << Spoken::slotName(keyOf(u'.'))
-                               << u"четвёртый ряд, десятая клавиша"_s;
+        << Spoken::slotName(keyOf(u'\\')) << u"тринадцатая клавиша"_s;
+    QTest::newRow("last slot") << Spoken::slotName(keyOf(u'.')) << u"десятая клавиша"_s;
+    QTest::newRow("first row") << Spoken::rowName(1) << u"первый ряд"_s;
+    QTest::newRow("last row") << Spoken::rowName(4) << u"четвёртый ряд"_s;
+    QTest::newRow("letters of a row") << Spoken::lettersOfRow(3) << u"буквы третьего ряда"_s;
     QTest::newRow("empty slot holds") << Spoken::slotContents(QString()) << u"пусто"_s;
     QTest::newRow("slot holds a sign") << Spoken::slotContents(u"+"_s) << u"плюс"_s;
     QTest::newRow("first slot, as a drop goes to it")
@@ -110,7 +112,8 @@ void TestSpoken::said()
     QCOMPARE(said, expected);
 }
 
-// A slot's name tells its place apart from every other and never gives its key's character away.
+// A slot's name, with the name of its row's list, tells its place apart from every other and never
+// gives its key's character away.
 void TestSpoken::slotsNamedApartAndWithoutTheirAnswer()
 {
     QSet<QString> names;
@@ -118,7 +121,8 @@ void TestSpoken::slotsNamedApartAndWithoutTheirAnswer()
     for (const Keyboard::Key &key : Keyboard::keys) {
         const QString name = Spoken::slotName(key);
         QVERIFY2(!name.contains(Spoken::character(key.character)), qPrintable(name));
-        names.insert(name);
+        QVERIFY2(!name.contains(Spoken::rowName(key.row)), qPrintable(name));
+        names.insert(Spoken::rowName(key.row) + u", "_s + name);
         const QString place = Spoken::slotPlace(key);
         QVERIFY2(!place.contains(Spoken::keyWord(key.character)), qPrintable(place));
         places.insert(place);

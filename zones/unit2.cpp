@@ -151,6 +151,13 @@ TForm2::TForm2(DragLayer &drag, QWidget *parent)
     }
     drag.addFocusGroup(targets);
     drag.addFocusGroup(letters);
+    // To screen readers the palette is one list, and each row of shapes or letters another.
+    drag.addAccessibleList(
+        Spoken::shapePalette, QList<QWidget *>(m_palette.begin(), m_palette.end()));
+    for (int row = 1; row <= Keyboard::rowCount; ++row) {
+        drag.addAccessibleList(Spoken::rowName(row), targets[row - 1]);
+        drag.addAccessibleList(Spoken::lettersOfRow(row), letters[row - 1]);
+    }
     drag.setHint(this, Spoken::secondWindowHint);
 
     Image11 = new PictureBox(client());

@@ -9,14 +9,20 @@ given to speak into a file (no sound device is needed), Orca with preferences of
 Russian, and then the built program with Qt's AT-SPI bridge. xdotool presses keys only: the
 pointer is never moved. The test plays the first window from its blank board to the praise, opens
 the second with "Далее" and plays it to its praise, then carries one letter of the second window
-to a key of the first, and checks at every step what Orca said.
+to a key of the first, lifts one more and closes the second window, and checks at every step what
+Orca said. The first window's letters after the first go the quick way (the character typed,
+Space, Page Down to the next empty key, Space); for those the test prints the key presses and the
+seconds of speech per placed letter, the speech timed by espeak-ng at Orca's default rate where
+it is installed. Orca never calls a tile, key or shape a button.
 
 Usage: orca_keyboard.py PROGRAM
 """
 
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.dont_write_bytecode = True  # leaves the source tree as it was
@@ -35,9 +41,27 @@ ROWS_SPOKEN = ["первого", "второго", "третьего", "четв
 PLACES_SPOKEN = ["первую", "вторую", "третью", "четвёртую", "пятую", "шестую", "седьмую", "восьмую",
                  "девятую", "десятую", "одиннадцатую", "двенадцатую", "тринадцатую"]
 
+# The keysyms that type each character on a Russian layout.
+KEYSYMS = dict(zip("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ",
+                   ("a be ve ghe de ie zhe ze i shorti ka el em en o pe er es te u ef ha tse che "
+                    "sha shcha hardsign yeru softsign e yu ya").split()))
+KEYSYMS = {c: "Cyrillic_" + k for c, k in KEYSYMS.items()}
+KEYSYMS.update({"-": "minus", "+": "plus", "\\": "backslash", ".": "period"})
+# The buttons, the only elements Orca may call buttons.
+BUTTON_WORD = "нажимаемая кнопка"
+BUTTONS = ("Проверка", "Далее")
+
 FIRST_INSTRUCTION = ("Нанесите на рисунок клавиатуры русские буквы, цифры, знаки препинания, "
                      "знаки \"+\", \"-\", \"\\\", \".\"")
 SECOND_INSTRUCTION = "Разнесите на клавиатуру фигуры, для зон \"ответственности\" каждого пальца"
+
+
+def spoken_character(character):
+    if character.isalpha():
+        return "буква " + character
+    if character.isdigit():
+        return "цифра " + character
+    return SIGNS[character]
 
 
 def place(lines, character):
@@ -117,6 +141,33 @@ class Speech:
     def skip(self):
         self.mark = len(self.lines())
 
+    def no_button_word(self):
+        """Orca has called nothing but the windows' buttons a button."""
+        for line in self.lines():
+            if BUTTON_WORD in line:
+                check_line = line.replace(BUTTON_WORD, "").strip(" .")
+                if check_line not in BUTTONS:
+                    raise Failure("Orca called %r a button" % line)
+        print("ok: only the buttons were called buttons", flush=True)
+
+
+def seconds_of_speech(lines):
+    """How long espeak-ng, at its default rate (Orca's), takes to say the lines; None when
+    espeak-ng or sox is not installed."""
+    if not (shutil.which("espeak-ng") and shutil.which("soxi")):
+        return None
+    total = 0.0
+    with tempfile.TemporaryDirectory() as where:
+        wav = os.path.join(where, "line.wav")
+        for line in lines:
+            if not line.strip():
+                continue
+            subprocess.run(["espeak-ng", "-v", "ru", "-w", wav, line], check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            total += float(subprocess.run(["soxi", "-D", wav], check=True,
+                                          stdout=subprocess.PIPE).stdout)
+    return total
+
 
 def configure_speech(s, home, spoken):
     """speech-dispatcher's configuration: one generic output module, which appends each text it
@@ -182,16 +233,23 @@ def first_window(s, speech):
     speech.heard(FIRST_TITLE, FIRST_INSTRUCTION)
 
     # A tile lifted, carried to a key and dropped, each step said.
+    first_tab = len(speech.lines())
     press(s, ["Tab"])
     speech.heard("буква А")
     press(s, ["Right"] * 6)
     speech.heard("буква Ж")
+    # The first focus of the window is said once, whether or not Orca was quick to answer the key.
+    said_a = [line for line in speech.lines()[first_tab:speech.mark] if line.strip(" .") == "буква А"]
+    if len(said_a) != 1:
+        raise Failure("the first Tab's tile was said %d times" % len(said_a))
+    print("ok: the first focus was said once", flush=True)
     press(s, ["Space"])
     speech.heard("буква Ж взята")
     press(s, ["Tab"])
-    speech.heard("первый ряд, первая клавиша", "пусто")
+    speech.heard("первый ряд", "первая клавиша", "пусто, в руках: Ж")
+    # A key of another row: the row is said, then the key, what it holds and what is carried.
     press(s, ["Down", "Home", "Down", "End", "Left"])
-    speech.heard("третий ряд, десятая клавиша", "пусто")
+    speech.heard("третий ряд", "десятая клавиша", "пусто, в руках: Ж")
     press(s, ["Space"])
     speech.heard("Ж — на десятую клавишу третьего ряда")
 
@@ -212,20 +270,49 @@ def first_window(s, speech):
     press(s, ["Space"])
     speech.heard("Подумай еще")
 
-    # Every other character to its key in the keys' order, each drop heard before the next.
-    press(s, ["Tab"])
-    tile, key = "Ж", "Ж"
+    # Every other character to its key in the keys' order, the quick way: typed to its tile,
+    # lifted, Page Down to the next empty key, dropped; each drop heard before the next.
+    presses = 0
+    placed = 0
+    said_from = len(speech.lines())
     for row, characters in enumerate(KEY_ROWS):
         for column, character in enumerate(characters):
             if character == "Ж":
                 continue
-            press(s, to_tile(character, tile) + ["Space", "Tab"] + to_key(character, key)
-                  + ["Space"])
-            speech.heard("на %s клавишу %s ряда" % (PLACES_SPOKEN[column], ROWS_SPOKEN[row]))
-            press(s, ["Backtab"])
-            tile, key = character, character
-    press(s, ["Tab", "Tab", "Space"])
+            # Each key waits for what it brings to be said, as a pupil listens before the next.
+            word = SIGNS.get(character, character)
+            press(s, [KEYSYMS.get(character, character)])
+            speech.heard(spoken_character(character))
+            press(s, ["Space"])
+            speech.heard("взят")
+            press(s, ["Next"])
+            speech.heard(PLACES_SPOKEN[column][:-2], "в руках: %s" % word)
+            press(s, ["Space"])
+            speech.heard("%s — на %s клавишу %s ряда" % (word, PLACES_SPOKEN[column],
+                                                        ROWS_SPOKEN[row]))
+            presses += 4
+            placed += 1
+    press(s, ["Tab", "Space"])
+    presses += 2
     speech.heard("Молодец! Приступай к следущему заданию")
+    said = speech.lines()[said_from:speech.mark]
+    seconds = seconds_of_speech(said)
+    print("first window the quick way: %d letters placed with %d key presses, %.2f a letter"
+          % (placed, presses, presses / placed), flush=True)
+    if seconds is not None:
+        print("speech: %d lines, %.1f s, %.2f s a letter (espeak-ng -v ru at its default rate)"
+              % (len(said), seconds, seconds / placed), flush=True)
+        # Orca's echo of each key (its lines end in a space) and the number of a list's items
+        # it says as the focus comes into the list; a pupil can turn either off in Orca.
+        echo = seconds_of_speech([line for line in said if line.endswith(" ")])
+        counts = seconds_of_speech([line for line in said if line.startswith("Список с ")])
+        print("of it Orca's key echo %.2f s a letter, its counts of a list's items %.2f s a letter"
+              % (echo / placed, counts / placed), flush=True)
+    print("what Orca said for the letter Ю:", flush=True)
+    at = next(i for i, line in enumerate(said) if "Ю — на" in line)
+    start = max(i for i, line in enumerate(said[:at]) if " — на " in line) + 1
+    for line in said[start:at + 1]:
+        print("    " + line, flush=True)
 
     # "Далее" is open now, after the check button, and answers Space.
     press(s, ["Tab"])
@@ -284,9 +371,22 @@ def letter_across(s, speech):
     speech.heard(FIRST_TITLE, "Далее")
     press(s, ["Backtab", "Backtab"])
     press(s, to_key("Ж", "."))
-    speech.heard("третий ряд, десятая клавиша", "буква Ж")
+    speech.heard("третий ряд", "десятая клавиша", "буква Ж")
     press(s, ["Space"])
     speech.heard("Ж — на десятую клавишу третьего ряда")
+
+
+def closed_while_carried(s, speech):
+    """A letter of the second window lifted, and the second window closed: the letter is put down,
+    and that is said in the first window."""
+    # Back in the second window its letter Ж, carried across before, has the focus again.
+    press(s, ["F6"])
+    speech.heard(SECOND_TITLE)
+    press(s, ["Space"])
+    speech.heard("буква Ж взята")
+    press(s, ["alt+F4"])
+    wait_for(lambda: not s.visible_windows(SECOND_TITLE), "the second window to close")
+    speech.heard("перенос отменён")
 
 
 def play(s):
@@ -310,6 +410,8 @@ def play(s):
     s.window(SECOND_TITLE)
     second_window(s, speech)
     letter_across(s, speech)
+    closed_while_carried(s, speech)
+    speech.no_button_word()
     print("both exercises played to their praise in %.0f s" % (time.monotonic() - started),
           flush=True)
 

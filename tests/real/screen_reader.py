@@ -157,6 +157,26 @@ def run_with_accessibility(usage, play):
                 pass
 
 
+def check_lists(pyatspi, window):
+    """The palette and each row of keys are lists of their pieces, as a screen reader walks them:
+    no piece is a button."""
+    row = find(window, lambda a: a.get_role() == pyatspi.ROLE_LIST and a.get_name() == "третий ряд")
+    check(row is not None, "the third row of keys is a list")
+    items = [row.get_child_at_index(i) for i in range(row.get_child_count())]
+    check([item.get_role() for item in items] == [pyatspi.ROLE_LIST_ITEM] * 11,
+          "the third row lists its 11 keys as items")
+    check(all(item.get_parent() == row for item in items), "each key knows its row as its parent")
+    check(items[9].get_name() == "десятая клавиша", "a key is named by its place in the row, %r"
+          % items[9].get_name())
+    palette = find(window, lambda a: a.get_role() == pyatspi.ROLE_LIST
+                   and a.get_name() == "буквы и знаки")
+    check(palette is not None and palette.get_child_count() == 46,
+          "the palette is a list of its 46 tiles")
+    check(find(window, lambda a: a.get_role() == pyatspi.ROLE_PUSH_BUTTON
+               and a.get_name() == "буква А") is None, "no tile is a button")
+    print("ok: the palette and the rows of keys are lists", flush=True)
+
+
 def read_the_message(s):
     # Only now: the bindings find the accessibility bus through the session bus when loaded.
     import gi
@@ -186,6 +206,10 @@ def read_the_message(s):
     check((extents.x, extents.y, extents.width, extents.height) == expected,
           "the check button lies where the screen shows it, %s"
           % ((extents.x, extents.y, extents.width, extents.height),))
+
+    # The keyboard's play reaches the check button, though Qt's own Tab does not.
+    check(button.get_state_set().contains(pyatspi.STATE_FOCUSABLE), "the check button is focusable")
+    check_lists(pyatspi, window)
 
     s.click(o1, middle(CHECK1))
     read = announcements.wait(1)
