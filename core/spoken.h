@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "core/keyboardgrid.h"
 #include "core/fingers.h"
+#include "core/keyboardgrid.h"
 
 #include <QString>
 

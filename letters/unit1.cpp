@@ -3,13 +3,13 @@
 
 #include "letters/unit1.h"
 
+#include "core/fonts.h"
+#include "core/spoken.h"
+#include "drag/draglayer.h"
 #include "letters/palette.h"
 #include "pictures/pictures.h"
 #include "widgets/controls.h"
-#include "drag/draglayer.h"
-#include "core/fonts.h"
 #include "widgets/picturebox.h"
-#include "core/spoken.h"
 
 #include <QFontMetrics>
 #include <QLabel>

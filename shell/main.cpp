@@ -43,7 +43,8 @@ int main(int argc, char *argv[])
         = {argc > 0 ? argv[0] : programName, platformOption, x11 ? x11First : waylandOnly, nullptr};
     int qtArgumentCount = platformChosen ? 1 : 3;
 
-    const std::unique_ptr<QApplication> app = StartUp::makeApplication(qtArgumentCount, qtArguments);
+    const std::unique_ptr<QApplication> app
+        = StartUp::makeApplication(qtArgumentCount, qtArguments);
     Fonts::warnOfMissingFaces();
     Program program;
     return app->exec();

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "core/shapes.h"
 #include "elements.h"
 #include "letters/unit1.h"
 #include "pointer.h"
 #include "shell/program.h"
-#include "core/shapes.h"
 #include "zones/unit2.h"
 
 #include <QAccessible>
@@ -331,15 +331,14 @@ void TestAccessibility::piecesArePressedToLiftAndDrop_data()
     QTest::newRow("tile +") << true << u"Label92"_s << u"Label78"_s << u"плюс взят"_s
                             << u"плюс — на двенадцатую клавишу первого ряда"_s << u"плюс"_s;
     QTest::newRow("empty slot") << true << u"Label10"_s << u"Label11"_s << u"пустая клавиша взята"_s
-                                << u"клавиша очищена"_s
-                                << u"пусто"_s;
+                                << u"клавиша очищена"_s << u"пусто"_s;
     QTest::newRow("shape") << false << u"Image3"_s << u"Image10"_s
                            << u"фигура мизинца левой руки взята"_s
                            << u"фигура мизинца левой руки — на клавишу Я"_s
                            << u"мизинец левой руки"_s;
     QTest::newRow("empty target") << false << u"Image31"_s << u"Image54"_s
-                                  << u"пустая клавиша взята"_s
-                                  << u"клавиша очищена"_s << u"нет фигуры"_s;
+                                  << u"пустая клавиша взята"_s << u"клавиша очищена"_s
+                                  << u"нет фигуры"_s;
 }
 
 void TestAccessibility::piecesArePressedToLiftAndDrop()

@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "core/shapes.h"
+#include "drag/focusframe.h"
 #include "elements.h"
 #include "letters/palette.h"
 #include "letters/unit1.h"
 #include "pointer.h"
-#include "drag/focusframe.h"
 #include "shell/program.h"
-#include "core/shapes.h"
 #include "zones/unit2.h"
 
 #include <QAccessible>
@@ -38,12 +38,11 @@ struct Stroke
 // auto-repeats; "=Ж" types the character Ж.
 QList<Stroke> parseKeys(const QString &sequence)
 {
-    static const QHash<QString, int> names
-        = {{u"Tab"_s, Qt::Key_Tab}, {u"Backtab"_s, Qt::Key_Backtab}, {u"Left"_s, Qt::Key_Left},
-            {u"Right"_s, Qt::Key_Right}, {u"Up"_s, Qt::Key_Up}, {u"Down"_s, Qt::Key_Down},
-            {u"Home"_s, Qt::Key_Home}, {u"End"_s, Qt::Key_End}, {u"Space"_s, Qt::Key_Space},
-            {u"Return"_s, Qt::Key_Return}, {u"Esc"_s, Qt::Key_Escape}, {u"F6"_s, Qt::Key_F6},
-            {u"PgDn"_s, Qt::Key_PageDown}};
+    static const QHash<QString, int> names = {{u"Tab"_s, Qt::Key_Tab},
+        {u"Backtab"_s, Qt::Key_Backtab}, {u"Left"_s, Qt::Key_Left}, {u"Right"_s, Qt::Key_Right},
+        {u"Up"_s, Qt::Key_Up}, {u"Down"_s, Qt::Key_Down}, {u"Home"_s, Qt::Key_Home},
+        {u"End"_s, Qt::Key_End}, {u"Space"_s, Qt::Key_Space}, {u"Return"_s, Qt::Key_Return},
+        {u"Esc"_s, Qt::Key_Escape}, {u"F6"_s, Qt::Key_F6}, {u"PgDn"_s, Qt::Key_PageDown}};
     QList<Stroke> keys;
     for (const QString &token : sequence.split(u' ', Qt::SkipEmptyParts)) {
         if (token.startsWith(u'=')) {
@@ -230,8 +229,8 @@ void TestKeyboardPlay::firstWindow_data()
     QTest::newRow("slot onto slot copies")
         << u"Tab Space Tab Space Space Right Space"_s << u"1=А 2=А"_s
         << u"А — на вторую клавишу первого ряда"_s;
-    QTest::newRow("empty slot clears") << u"Tab Space Tab Space Right Space Left Space"_s << u"1="_s
-                                       << u"клавиша очищена"_s;
+    QTest::newRow("empty slot clears")
+        << u"Tab Space Tab Space Right Space Left Space"_s << u"1="_s << u"клавиша очищена"_s;
     // A held Space or Enter acts once, however long the keyboard repeats it; a held arrow goes on.
     QTest::newRow("held Space lifts once")
         << u"Tab Space~5 Tab Space"_s << u"1=А"_s << u"А — на первую клавишу первого ряда"_s;
@@ -239,8 +238,8 @@ void TestKeyboardPlay::firstWindow_data()
         << u"Tab Space Tab Space~5"_s << u"1=А"_s << u"А — на первую клавишу первого ряда"_s;
     QTest::newRow("held Enter lifts and drops once")
         << u"Tab Return~5 Tab Return~5"_s << u"1=А"_s << u"А — на первую клавишу первого ряда"_s;
-    QTest::newRow("held arrow moves on") << u"Tab Space Tab Right~3 Space"_s << u"5=А"_s
-                                         << u"А — на пятую клавишу первого ряда"_s;
+    QTest::newRow("held arrow moves on")
+        << u"Tab Space Tab Right~3 Space"_s << u"5=А"_s << u"А — на пятую клавишу первого ряда"_s;
     QTest::newRow("a drop replaces") << u"Tab Space Tab Space Backtab Right Space Tab Space"_s
                                      << u"1=Б"_s << u"Б — на первую клавишу первого ряда"_s;
 }
@@ -274,8 +273,8 @@ void TestKeyboardPlay::secondWindow_data()
     QTest::newRow("target onto target copies")
         << u"Tab Right Space Tab Space Space Right Space"_s << u"1=кругл 2=кругл"_s
         << u"фигура мизинца левой руки — на клавишу 2"_s;
-    QTest::newRow("empty target clears") << u"Tab Space Tab Space Right Space Left Space"_s
-                                         << QString() << u"клавиша очищена"_s;
+    QTest::newRow("empty target clears")
+        << u"Tab Space Tab Space Right Space Left Space"_s << QString() << u"клавиша очищена"_s;
     QTest::newRow("letters are refused by the targets")
         << u"Backtab Space Backtab Space"_s << QString() << u"сюда нельзя, перенос отменён"_s;
     QTest::newRow("shapes are refused by the letters")
@@ -544,11 +543,11 @@ void TestKeyboardPlay::quickerWays_data()
         << false << u"Tab Right PgDn"_s << u"Label67"_s;
     QTest::newRow("past the keys that hold something")
         << false << u"Tab Space Tab Right Space Left PgDn"_s << u"Label69"_s;
-    QTest::newRow("round from the last key") << false << u"Tab Tab Down*3 End PgDn"_s
-                                             << u"Label67"_s;
+    QTest::newRow("round from the last key")
+        << false << u"Tab Tab Down*3 End PgDn"_s << u"Label67"_s;
     QTest::newRow("a digit chooses a shape") << true << u"=3"_s << paletteName(Shapes::Kind(2));
-    QTest::newRow("next key with no shape") << true << u"Tab Space Tab Space PgDn"_s
-                                            << u"Image45"_s;
+    QTest::newRow("next key with no shape")
+        << true << u"Tab Space Tab Space PgDn"_s << u"Image45"_s;
 }
 
 void TestKeyboardPlay::quickerWays()

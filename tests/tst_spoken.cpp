@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "keys.h"
 #include "core/spoken.h"
+#include "keys.h"
 
 #include <QSet>
 #include <QTest>
@@ -41,8 +41,7 @@ void TestSpoken::said_data()
     QTest::newRow("minus lifted, masculine") << Spoken::liftedCharacter(u'-') << u"минус взят"_s;
     QTest::newRow("plus lifted, masculine") << Spoken::liftedCharacter(u'+') << u"плюс взят"_s;
     QTest::newRow("dot lifted, feminine") << Spoken::liftedCharacter(u'.') << u"точка взята"_s;
-    QTest::newRow("put down") << Spoken::droppedOn(u"Ж"_s, u"клавишу Э"_s)
-                              << u"Ж — на клавишу Э"_s;
+    QTest::newRow("put down") << Spoken::droppedOn(u"Ж"_s, u"клавишу Э"_s) << u"Ж — на клавишу Э"_s;
     QTest::newRow("cleared") << Spoken::cleared << u"клавиша очищена"_s;
     QTest::newRow("cancelled") << Spoken::cancelled << u"перенос отменён"_s;
     QTest::newRow("refused") << Spoken::refused << u"сюда нельзя, перенос отменён"_s;

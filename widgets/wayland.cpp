@@ -27,9 +27,8 @@ bool ask()
         return true;
     // The socket Qt connected to, named by WAYLAND_DISPLAY; one handed over as WAYLAND_SOCKET is
     // Qt's alone, and then the compositor is not asked.
-    wl_display *display = qEnvironmentVariableIsSet("WAYLAND_SOCKET")
-        ? nullptr
-        : wl_display_connect(nullptr);
+    wl_display *display
+        = qEnvironmentVariableIsSet("WAYLAND_SOCKET") ? nullptr : wl_display_connect(nullptr);
     if (!display)
         return true;
     bool offered = false;

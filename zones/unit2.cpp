@@ -3,13 +3,13 @@
 
 #include "zones/unit2.h"
 
-#include "pictures/pictures.h"
-#include "zones/shapepicture.h"
-#include "widgets/controls.h"
-#include "drag/draglayer.h"
 #include "core/fonts.h"
-#include "widgets/picturebox.h"
 #include "core/spoken.h"
+#include "drag/draglayer.h"
+#include "pictures/pictures.h"
+#include "widgets/controls.h"
+#include "widgets/picturebox.h"
+#include "zones/shapepicture.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -296,10 +296,7 @@ void TForm2::showTarget(int key)
 DragLayer::Speech TForm2::shapeSpeech(const ShapePicture *picture)
 {
     return {[picture] { return Spoken::lifted(spokenPiece(picture->shape())); },
-        [picture] {
-            return picture->shape() ? spokenPiece(picture->shape()) : QString();
-        },
-        {}};
+        [picture] { return picture->shape() ? spokenPiece(picture->shape()) : QString(); }, {}};
 }
 
 void TForm2::showMessage()
