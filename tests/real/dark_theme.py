@@ -325,12 +325,7 @@ def main():
         return 0
     except rw.Failure as failure:
         print("FAIL:", failure, file=sys.stderr, flush=True)
-        try:
-            path = os.path.join(os.environ.get("TMPDIR", "/tmp"), "dark_theme_failure.png")
-            subprocess.run(["import", "-window", "root", path], env=s.env, timeout=10)
-            print("screenshot of the failure:", path, file=sys.stderr)
-        except Exception:
-            pass
+        s.screenshot_failure("dark_theme")
         return 1
     finally:
         s.stop()

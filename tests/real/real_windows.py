@@ -281,6 +281,16 @@ class Session:
         self.xdo("mousemove", origin[0] + point[0], origin[1] + point[1], "sleep", 0.02,
                  "click", 1)
 
+    def screenshot_failure(self, name):
+        """Keeps the whole screen as it was when a check failed, as NAME_failure.png in TMPDIR (or
+        /tmp), and says where; a screen that cannot be taken any more is passed over."""
+        try:
+            path = os.path.join(os.environ.get("TMPDIR", "/tmp"), name + "_failure.png")
+            subprocess.run(["import", "-window", "root", path], env=self.env, timeout=10)
+            print("screenshot of the failure:", path, file=sys.stderr)
+        except Exception:
+            pass
+
     def stop(self):
         for child in reversed(self.children):
             if child.poll() is None:
@@ -512,12 +522,7 @@ def main():
         return 0
     except Failure as failure:
         print("FAIL:", failure, file=sys.stderr, flush=True)
-        try:
-            path = os.path.join(os.environ.get("TMPDIR", "/tmp"), "real_windows_failure.png")
-            subprocess.run(["import", "-window", "root", path], env=s.env, timeout=10)
-            print("screenshot of the failure:", path, file=sys.stderr)
-        except Exception:
-            pass
+        s.screenshot_failure("real_windows")
         return 1
     finally:
         s.stop()

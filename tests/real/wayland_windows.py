@@ -550,12 +550,7 @@ def main():
         return 0
     except Failure as failure:
         print("FAIL:", failure, file=sys.stderr, flush=True)
-        try:
-            path = os.path.join(os.environ.get("TMPDIR", "/tmp"), "wayland_%s_failure.png" % mode)
-            subprocess.run(["import", "-window", "root", path], env=s.env, timeout=10)
-            print("screenshot of the failure:", path, file=sys.stderr)
-        except Exception:
-            pass
+        s.screenshot_failure("wayland_%s" % mode)
         s.dump_logs()
         return 1
     finally:
