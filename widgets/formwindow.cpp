@@ -5,7 +5,6 @@
 
 #include "widgets/announcer.h"
 #include "widgets/taskbar.h"
-#include "widgets/wayland.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -20,6 +19,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -29,6 +29,9 @@ namespace {
 // The frame the windows' sizes were given for, a 4-pixel sizing border under a 19-pixel title bar:
 // assumed until the window system reports the frame it draws.
 constexpr QMargins designedFrame(4, 23, 4, 4);
+
+// How long a compositor is given to make a window active that the program asked it to, in ms.
+constexpr int activationWait = 250;
 
 // The palette every window holds: the light one of the style the program started with, also for a
 // window made after another style was chosen.
@@ -211,17 +214,21 @@ void FormWindow::bringToFront()
     show();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
-    if (wasShown && !isActiveWindow() && !Wayland::offersActivation()) {
-        // The compositor hands the focus to a window that comes on the screen, and to no other
-        // the program asks for: the window comes on the screen afresh, where the compositor
-        // puts it, as it is.
+    activateWindow();
+    if (!wasShown || !QGuiApplication::platformName().startsWith(u"wayland"))
+        return;
+    // A Wayland compositor may hand the focus to a window that comes on the screen and to no other
+    // the program asks for (weston 10 offers no xdg_activation_v1, through which Qt asks): a
+    // window the compositor has not made active by then comes on the screen afresh, where the
+    // compositor puts it, as it is.
+    QTimer::singleShot(activationWait, this, [this] {
+        if (!isVisible() || isActiveWindow())
+            return;
         m_reappearing = true;
         hide();
         show();
         m_reappearing = false;
-        return;
-    }
-    activateWindow();
+    });
 }
 
 void FormWindow::announce(const QString &text)

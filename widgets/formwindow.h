@@ -45,9 +45,10 @@ public:
     void alignToClient(QWidget *widget);
 
     // Shows the window and brings it to the front, activated and in its normal state, also when
-    // it was minimised or closed while minimised. Where the Wayland compositor lets no program
-    // activate a window of its own (Wayland::offersActivation), a window on the screen is taken
-    // off it and shown again, which such a compositor activates, at a place of its choosing.
+    // it was minimised or closed while minimised. Where a Wayland compositor has not made a window
+    // on the screen active soon after it was asked (weston lets no program activate a window of
+    // its own), the window is taken off the screen and shown again, which such a compositor
+    // activates, at a place of its choosing.
     void bringToFront();
 
     // Whether the window is leaving the screen only to come back at once, in bringToFront: what
