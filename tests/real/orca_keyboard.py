@@ -391,6 +391,10 @@ def closed_while_carried(s, speech):
 
 def play(s):
     started = time.monotonic()
+    # The pupil's keyboard has the Russian layout: xdotool finds every character's keysym on it.
+    # A keysym the layout lacks it would map onto a spare key just before pressing it, and the
+    # program may read the press before it has heard of the new map, then typing nothing.
+    s.run(["setxkbmap", "-layout", "ru"])
     home = s.runtime.name
     spoken = os.path.join(home, "spoken")
     speech = Speech(spoken)
