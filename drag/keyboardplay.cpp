@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -52,8 +51,8 @@ public:
     {
         QAccessible::State state = QAccessibleWidget::state();
         state.focusable = true;
+        state.focused = widget()->hasFocus();
         const KeyboardPlay *play = playOf(widget());
-        state.focused = widget()->hasFocus() && !(play && play->isFocusWithheld(widget()));
         state.pressed = play && play->lifted() == widget();
         return state;
     }
@@ -278,9 +277,9 @@ bool KeyboardPlay::keyEvent(QKeyEvent *event)
         QWidget *next = m_groups.tab(window, focus, forward);
         if (!next)
             return false;
-        if (!focus)
-            withholdFocus(next);
         focusElement(next);
+        if (!focus)
+            m_narration.firstFocus(next);
         return true;
     }
     if (key == Qt::Key_PageDown && modifiers == Qt::NoModifier && window) {
@@ -370,19 +369,6 @@ void KeyboardPlay::putDown(Telling telling)
         m_narration.cancelled(focus ? focus : source.data());
     }
     Q_EMIT finished(source, nullptr, false);
-}
-
-void KeyboardPlay::withholdFocus(QWidget *element)
-{
-    m_focusWithheld = element;
-    QTimer::singleShot(firstFocusDelay, this, [this] {
-        const QPointer<QWidget> element = m_focusWithheld;
-        m_focusWithheld = nullptr;
-        if (element && element->hasFocus()) {
-            QAccessibleEvent event(element.data(), QAccessible::Focus);
-            QAccessible::updateAccessibility(&event);
-        }
-    });
 }
 
 void KeyboardPlay::focusElement(QWidget *element)

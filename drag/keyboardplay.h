@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <chrono>
 #include <functional>
 
 class FocusFrame;
@@ -60,16 +59,6 @@ public:
     void forget(QObject *element);
 
     QWidget *lifted() const { return m_lifted; }
-    // Whether element, just given a window's first focus, is not yet told to screen readers as
-    // focused. Orca 43, when it is slow to answer that first key (Qt then goes on without its
-    // answer), presents the key only after the focus has moved, finds the focused element and
-    // takes it as its own in silence, and says nothing of it; when it answers in time it says the
-    // element as always. So the first focus is told a moment after it is given, both ways once.
-    bool isFocusWithheld(const QWidget *element) const
-    {
-        return element && m_focusWithheld.data() == element;
-    }
-    static constexpr std::chrono::milliseconds firstFocusDelay {300};
     bool isShown() const { return m_shown; }
     // What a screen reader is told of element while a piece is lifted: what is carried, or that
     // element refuses it; nothing when nothing is lifted.
@@ -96,7 +85,6 @@ Q_SIGNALS:
 private:
     void lift(QWidget *source);
     void dropOn(QWidget *target);
-    void withholdFocus(QWidget *element);
     void focusElement(QWidget *element);
     bool switchWindow();
     QWidget *typedIn(const QWidget *window, const QKeyEvent *event) const;
@@ -112,7 +100,6 @@ private:
     QHash<const QObject *, std::function<bool()>> m_holdsNothing;
     QHash<const QObject *, QString> m_hints;
     QPointer<QWidget> m_lifted;
-    QPointer<QWidget> m_focusWithheld;
     bool m_shown = false;
     QPoint m_lastMouse;
     QPointer<FocusFrame> m_focusFrame;

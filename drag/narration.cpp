@@ -70,6 +70,14 @@ void Narration::hint(const QWidget *window, const QString &hint) const
     announce(window, hint);
 }
 
+void Narration::firstFocus(const QWidget *element) const
+{
+    const QString description = element->accessibleDescription();
+    announce(element,
+        description.isEmpty() ? element->accessibleName()
+                              : element->accessibleName() + u", "_s + description);
+}
+
 void Narration::announce(const QWidget *where, const QString &text)
 {
     if (!where || text.isEmpty())

@@ -38,6 +38,11 @@ public:
     QString carrying(const QWidget *source, bool refusedHere) const;
     void noEmptyKey(const QWidget *where) const;
     void hint(const QWidget *window, const QString &hint) const;
+    // The first element a window's keyboard focuses: "десятая клавиша, пусто". Orca 43, when it is
+    // slow to answer the window's first key (Qt then goes on without its answer), presents that key
+    // only after the focus has moved, takes the new focus as its own in silence and says nothing
+    // of it. When Orca answers in time it says the element itself, and it is heard twice.
+    void firstFocus(const QWidget *element) const;
 
 private:
     static void announce(const QWidget *where, const QString &text);

@@ -106,7 +106,6 @@ private Q_SLOTS:
     void piecesArePressedToLiftAndDrop();
     void windowsAreFramesThatTellTheirTask();
     void keysAndPalettesAreLists_data();
-    void firstFocusToldAMomentLater();
     void keysAndPalettesAreLists();
     void keyCapsPassedOver();
     void everyKeyNamedApart();
@@ -174,7 +173,9 @@ QAccessibleInterface *TestAccessibility::message(QWidget *window) const
 void TestAccessibility::showSecondWindow()
 {
     TForm1 *form1 = m_program->form1();
+    // Side by side, so that a point of the second window lies in no other.
     form1->move(1000, 100);
+    m_program->form2()->move(0, 0);
     form1->BitBtn2Click();
     QTRY_COMPARE(QApplication::activeWindow(), m_program->form2());
     notifications.clear();
@@ -452,26 +453,6 @@ void TestAccessibility::keysAndPalettesAreLists()
     for (const QString &list : std::as_const(lists))
         pieces += list.section(u' ', -1).toInt();
     QCOMPARE(items.size(), pieces);
-}
-
-// A window's first focus, given by the keys, is told to screen readers a moment after it is given,
-// and once: by the focus itself, not by a note as well.
-void TestAccessibility::firstFocusToldAMomentLater()
-{
-    QWidget *tileA = tile(u'А');
-    QAccessibleInterface *note = findInTree(accessible(m_program->form1()),
-        [](QAccessibleInterface *a) { return a->role() == QAccessible::Notification; });
-    QVERIFY(note);
-    const qsizetype before = notified(tileA, QAccessible::Focus);
-    QTest::keyClick(m_program->form1()->windowHandle(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), tileA);
-    QVERIFY(!accessible(tileA)->state().focused);
-    QTRY_COMPARE(notified(tileA, QAccessible::Focus), before + 2);
-    QVERIFY(accessible(tileA)->state().focused);
-    QVERIFY(!note->text(QAccessible::Name).contains(spokenName(tileA)));
-    // The next move is told at once.
-    QTest::keyClick(m_program->form1()->windowHandle(), Qt::Key_Right);
-    QVERIFY(accessible(tile(u'Б'))->state().focused);
 }
 
 void TestAccessibility::everyKeyNamedApart()

@@ -431,13 +431,12 @@ void TestKeyboardPlay::focusFollowsTheKeysOnly()
     QCOMPARE(QApplication::focusWidget(), nullptr);
     QCOMPARE(tileA->focusPolicy(), Qt::NoFocus);
 
-    // The first element focused from nowhere is told by its focus, a moment later (see
-    // tst_accessibility), and not by a note as well, so that Orca says it once.
+    // The first element focused from nowhere is told, since Orca may not hear of it.
     type(u"Tab"_s);
     QCOMPARE(QApplication::focusWidget(), tileA);
-    QCOMPARE(m_program->form1()->announcement().contains(u"буква А"_s), false);
+    QCOMPARE(m_program->form1()->announcement(), u"буква А"_s);
     type(u"Tab"_s);
-    QCOMPARE(m_program->form1()->announcement().contains(u"буква А"_s), false);
+    QCOMPARE(m_program->form1()->announcement(), u"буква А"_s);
     type(u"Backtab Backtab"_s);
     QCOMPARE(QApplication::focusWidget(), element(m_program->form1(), u"SpeedButton1"_s));
 }

@@ -233,16 +233,10 @@ def first_window(s, speech):
     speech.heard(FIRST_TITLE, FIRST_INSTRUCTION)
 
     # A tile lifted, carried to a key and dropped, each step said.
-    first_tab = len(speech.lines())
     press(s, ["Tab"])
     speech.heard("буква А")
     press(s, ["Right"] * 6)
     speech.heard("буква Ж")
-    # The first focus of the window is said once, whether or not Orca was quick to answer the key.
-    said_a = [line for line in speech.lines()[first_tab:speech.mark] if line.strip(" .") == "буква А"]
-    if len(said_a) != 1:
-        raise Failure("the first Tab's tile was said %d times" % len(said_a))
-    print("ok: the first focus was said once", flush=True)
     press(s, ["Space"])
     speech.heard("буква Ж взята")
     press(s, ["Tab"])
