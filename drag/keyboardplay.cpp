@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -309,8 +310,17 @@ bool KeyboardPlay::keyEvent(QKeyEvent *event)
 void KeyboardPlay::windowEvent(const QObject *watched, const QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate) {
-        if (const QString hint = m_hints.take(watched); !hint.isEmpty())
-            m_narration.hint(static_cast<const QWidget *>(watched), hint);
+        // Told once the events that came with the activation are handled, the window's first
+        // paint among them: the note is the first widget shown under the pointer in a window
+        // that has it, and Qt asks the windowing system where the pointer is for it.
+        const QString hint = m_hints.take(watched);
+        if (hint.isEmpty())
+            return;
+        const QPointer window = static_cast<const QWidget *>(watched);
+        QTimer::singleShot(0, this, [this, window, hint] {
+            if (window)
+                m_narration.hint(window, hint);
+        });
         return;
     }
     // A lift cannot go on once the lifted piece's window is closed; a window minimised, or left

@@ -150,6 +150,8 @@ void TestAccessibility::init()
 {
     m_program = std::make_unique<Program>();
     QVERIFY(QTest::qWaitForWindowExposed(m_program->form1()));
+    // The window's spoken hint comes just after its activation; what the tests count comes after.
+    QTRY_VERIFY(!m_program->form1()->announcement().isEmpty());
     m_program->form2()->move(1000, 100);
     notifications.clear();
 }

@@ -599,12 +599,12 @@ void TestKeyboardPlay::carriedIsToldOnEveryMove()
 void TestKeyboardPlay::hintSaidOnceAsAWindowFirstComesUp()
 {
     TForm1 *form1 = m_program->form1();
-    QCOMPARE(form1->announcement(),
+    QTRY_COMPARE(form1->announcement(),
         u"Набери букву — найдёшь её; пробел — взять и положить; Page Down — к пустой клавише; "
         u"F6 — в другое окно"_s);
     type(u"Tab Space Esc"_s);
     showSecondWindow();
-    QCOMPARE(m_program->form2()->announcement(),
+    QTRY_COMPARE(m_program->form2()->announcement(),
         u"Цифры от 1 до 8 — фигуры пальцев; пробел — взять и положить; Page Down — к клавише "
         u"без фигуры; F6 — в другое окно"_s);
     type(u"F6"_s);
