@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <qpa/qwindowsysteminterface.h>
@@ -35,7 +36,7 @@ struct Stroke
 
 // A row of keys as "Tab Right*3 Space": Qt's key names, Backtab for Shift+Tab, Esc, PgDn, a count
 // after "*" for a key pressed that many times, after "~" for a key held through that many
-// auto-repeats; "=Ж" types the character Ж.
+// auto-repeats; "=Ж" types the character Ж ("=Ж~5" holds it through 5 auto-repeats).
 QList<Stroke> parseKeys(const QString &sequence)
 {
     static const QHash<QString, int> names = {{u"Tab"_s, Qt::Key_Tab},
@@ -47,7 +48,8 @@ QList<Stroke> parseKeys(const QString &sequence)
     for (const QString &token : sequence.split(u' ', Qt::SkipEmptyParts)) {
         if (token.startsWith(u'=')) {
             const QChar character = token.at(1);
-            keys.append({int(character.toUpper().unicode()), 0, character});
+            const int repeats = token.size() > 3 && token.at(2) == u'~' ? token.mid(3).toInt() : 0;
+            keys.append({int(character.toUpper().unicode()), repeats, character});
             continue;
         }
         const QStringList held = token.split(u'~');
@@ -97,6 +99,7 @@ private Q_SLOTS:
     void quickerWays_data();
     void quickerWays();
     void noEmptyKeyLeft();
+    void typedOnAKeyIsOneDrop();
     void carriedIsToldOnEveryMove();
     void hintSaidOnceAsAWindowFirstComesUp();
     void mouseTakesTheLiftDown();
@@ -133,19 +136,19 @@ void TestKeyboardPlay::type(const QString &sequence)
     for (const auto &[key, repeats, text] : parseKeys(sequence)) {
         QWindow *window = QGuiApplication::focusWindow();
         QVERIFY(window);
-        if (!text.isEmpty()) {
-            QTest::sendKeyEvent(QTest::Click, window, Qt::Key(key), text, Qt::NoModifier);
-        } else if (key == Qt::Key_Backtab) {
+        if (key == Qt::Key_Backtab) {
             QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
         } else if (repeats > 0) {
             // As the X server's auto-repeat comes: a release and a press, both marked as repeats,
             // for each repeat, between the key's own press and release.
-            QTest::keyPress(window, Qt::Key(key));
+            QTest::sendKeyEvent(QTest::Press, window, Qt::Key(key), text, Qt::NoModifier);
             for (int i = 0; i < repeats; ++i) {
-                qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, {}, true);
-                qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, {}, true);
+                qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, text, true);
+                qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, text, true);
             }
-            QTest::keyRelease(window, Qt::Key(key));
+            QTest::sendKeyEvent(QTest::Release, window, Qt::Key(key), text, Qt::NoModifier);
+        } else if (!text.isEmpty()) {
+            QTest::sendKeyEvent(QTest::Click, window, Qt::Key(key), text, Qt::NoModifier);
         } else {
             QTest::keyClick(window, Qt::Key(key));
         }
@@ -622,6 +625,23 @@ void TestKeyboardPlay::noEmptyKeyLeft()
     type(u"Tab Tab PgDn"_s);
     QCOMPARE(QApplication::focusWidget(), slot(form1, u'1'));
     QCOMPARE(form1->announcement(), u"пустых клавиш не осталось"_s);
+}
+
+// A character typed on a key ends as a drop of its tile there does, once however long it is held,
+// and the key keeps the focus.
+void TestKeyboardPlay::typedOnAKeyIsOneDrop()
+{
+    TForm1 *form1 = m_program->form1();
+    type(u"Tab Tab"_s);
+    QSignalSpy finished(&m_program->drag(), &DragLayer::dragFinished);
+    type(u"=Ж~5"_s);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).value<QWidget *>(), tile(form1, u'Ж'));
+    QCOMPARE(finished.at(0).at(1).value<QWidget *>(), slot(form1, u'1'));
+    QCOMPARE(finished.at(0).at(2).toBool(), true);
+    QCOMPARE(QApplication::focusWidget(), slot(form1, u'1'));
+    QCOMPARE(m_program->drag().lifted(), nullptr);
+    compareFirstBoard(u"1=Ж"_s);
 }
 
 // While a piece is lifted, each element a screen reader reads says what is carried, or that it
