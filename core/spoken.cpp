@@ -115,10 +115,11 @@ QString carrying(const QString &piece)
 
 const QString refusedHere = u"сюда нельзя"_s;
 const QString noEmptyKey = u"пустых клавиш не осталось"_s;
-const QString firstWindowHint = u"Набери букву — найдёшь её; пробел — взять и положить; "
-                                u"Page Down — к пустой клавише; F6 — в другое окно"_s;
-const QString secondWindowHint = u"Цифры от 1 до 8 — фигуры пальцев; пробел — взять и положить; "
-                                 u"Page Down — к клавише без фигуры; F6 — в другое окно"_s;
+const QString firstWindowHint = u"Page Down — к пустой клавише; набери на клавише букву — она "
+                                u"ляжет туда; пробел — взять и положить; F6 — в другое окно"_s;
+const QString secondWindowHint = u"Page Down — к клавише без фигуры; цифра от 1 до 8 на клавише "
+                                 u"кладёт фигуру пальца; пробел — взять и положить; "
+                                 u"F6 — в другое окно"_s;
 
 QString rowName(int row)
 {

@@ -288,7 +288,17 @@ bool KeyboardPlay::keyEvent(QKeyEvent *event)
         return true;
     }
     if (QWidget *typed = typedIn(window, event)) {
-        focusElement(typed);
+        // Typed on a key with nothing lifted, the character's piece goes onto the key as lifting it
+        // and dropping it there would. The focus stays on the key: a screen reader would cut the
+        // drop's words off to say the focus moved. A held character puts its piece down once.
+        if (!m_lifted && m_pieces.isTarget(focus)) {
+            if (!event->isAutoRepeat()) {
+                lift(typed);
+                dropOn(focus);
+            }
+        } else {
+            focusElement(typed);
+        }
         return true;
     }
     if (!m_groups.contains(focus) || modifiers != Qt::NoModifier)
@@ -335,18 +345,19 @@ void KeyboardPlay::windowEvent(const QObject *watched, const QEvent *event)
 
 void KeyboardPlay::press(QWidget *element)
 {
-    if (m_lifted)
+    if (m_lifted) {
         dropOn(element);
-    else if (m_pieces.isSource(element))
+    } else if (m_pieces.isSource(element)) {
         lift(element);
-    else if (auto *button = qobject_cast<QAbstractButton *>(element))
+        m_narration.lifted(element);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(element)) {
         button->click(); // a button that Qt's own Tab does not reach, such as a check button
+    }
 }
 
 void KeyboardPlay::lift(QWidget *source)
 {
     m_lifted = source;
-    m_narration.lifted(source);
     updateFrames();
 }
 

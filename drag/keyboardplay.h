@@ -25,7 +25,8 @@ class QKeyEvent;
 // Enter lifts the focused source (once, however long the key is held), the keys then take the
 // focus to a target in either window (F6 goes to the program's other window), and Space or Enter
 // drops the piece there through the target's own handlers, exactly as the mouse drops it; a target
-// that refuses it changes nothing. Esc puts the piece down with no effect. A frame shows the
+// that refuses it changes nothing. A character typed on a target with nothing lifted does both at
+// once with the source it chooses. Esc puts the piece down with no effect. A frame shows the
 // focused element and the lifted one from the first key pressed until the mouse is used again, and
 // every step is told through the narration.
 //
@@ -50,7 +51,9 @@ public:
     void addAccessibleList(const QString &name, const QList<QWidget *> &elements);
     const AccessibleLists &accessibleLists() const { return m_lists; }
     // Typing one of the characters anywhere in element's window takes the focus to it; the first
-    // is the element's own, which wins over another's that is typed alike.
+    // is the element's own, which wins over another's that is typed alike. Typed with the focus on
+    // a target and nothing lifted, it drops element there instead, as lifting it and dropping it
+    // on the focused target would, and the focus stays.
     void setTypedKeys(QWidget *element, const QString &characters);
     // Whether a target holds nothing yet: Page Down takes the focus to the next one that does.
     void setHoldsNothing(QWidget *target, std::function<bool()> holdsNothing);
@@ -83,6 +86,7 @@ Q_SIGNALS:
     void finished(QWidget *source, QWidget *target, bool dropped);
 
 private:
+    // Lifts source, untold: a press tells it, a character typed on a target tells only the drop.
     void lift(QWidget *source);
     void dropOn(QWidget *target);
     void focusElement(QWidget *element);

@@ -157,6 +157,8 @@ private Q_SLOTS:
     void cleanup();
     void dropTarget_data();
     void dropTarget();
+    void typedOnATarget_data();
+    void typedOnATarget();
     void askedOnPressEveryMoveAndRelease();
     void cursorFollowsAcceptance();
     void rightButtonDrops();
@@ -241,6 +243,47 @@ void TestDragLayer::dropTarget()
     QCOMPARE(f.drops.size(), dropped ? 1 : 0);
     if (dropped)
         QCOMPARE(f.drops.at(0), std::make_pair(target, source));
+}
+
+void TestDragLayer::typedOnATarget_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("a label typed") << u"s"_s << true;
+    QTest::newRow("a refused kind typed") << u"p"_s << false;
+}
+
+// A character typed on the focused target, with nothing lifted, lifts the source it chooses and
+// drops it there through the target's own handlers; one the target refuses changes nothing.
+void TestDragLayer::typedOnATarget()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, dropped);
+
+    DragLayer drag;
+    Fixture f(drag);
+    QVERIFY(f.shown());
+    const Fixture::Side &side = f.sides[0];
+    drag.addFocusGroup({{side.source, side.picture}, {side.target}});
+    drag.setTypedKeys(side.source, u"s"_s);
+    drag.setTypedKeys(side.picture, u"p"_s);
+    side.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(side.window.get()));
+    side.target->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), side.target);
+
+    QSignalSpy finished(&drag, &DragLayer::dragFinished);
+    QTest::keyClick(side.window.get(), typed.front().toLatin1());
+    QCOMPARE(finished.size(), 1);
+    QWidget *source = dropped ? static_cast<QWidget *>(side.source) : side.picture;
+    QCOMPARE(finished.at(0).at(0).value<QWidget *>(), source);
+    QCOMPARE(finished.at(0).at(2).toBool(), dropped);
+    QCOMPARE(f.asked, QList<QWidget *> {side.target});
+    QCOMPARE(f.drops.size(), dropped ? 1 : 0);
+    if (dropped)
+        QCOMPARE(f.drops.at(0), std::make_pair(static_cast<QWidget *>(side.target), source));
+    QCOMPARE(drag.lifted(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), side.target);
 }
 
 void TestDragLayer::askedOnPressEveryMoveAndRelease()

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <qpa/qwindowsysteminterface.h>
@@ -35,7 +36,7 @@ struct Stroke
 
 // A row of keys as "Tab Right*3 Space": Qt's key names, Backtab for Shift+Tab, Esc, PgDn, a count
 // after "*" for a key pressed that many times, after "~" for a key held through that many
-// auto-repeats; "=Ж" types the character Ж.
+// auto-repeats; "=Ж" types the character Ж ("=Ж~5" holds it through 5 auto-repeats).
 QList<Stroke> parseKeys(const QString &sequence)
 {
     static const QHash<QString, int> names = {{u"Tab"_s, Qt::Key_Tab},
@@ -47,7 +48,8 @@ QList<Stroke> parseKeys(const QString &sequence)
     for (const QString &token : sequence.split(u' ', Qt::SkipEmptyParts)) {
         if (token.startsWith(u'=')) {
             const QChar character = token.at(1);
-            keys.append({int(character.toUpper().unicode()), 0, character});
+            const int repeats = token.size() > 3 && token.at(2) == u'~' ? token.mid(3).toInt() : 0;
+            keys.append({int(character.toUpper().unicode()), repeats, character});
             continue;
         }
         const QStringList held = token.split(u'~');
@@ -97,6 +99,7 @@ private Q_SLOTS:
     void quickerWays_data();
     void quickerWays();
     void noEmptyKeyLeft();
+    void typedOnAKeyIsOneDrop();
     void carriedIsToldOnEveryMove();
     void hintSaidOnceAsAWindowFirstComesUp();
     void mouseTakesTheLiftDown();
@@ -133,19 +136,19 @@ void TestKeyboardPlay::type(const QString &sequence)
     for (const auto &[key, repeats, text] : parseKeys(sequence)) {
         QWindow *window = QGuiApplication::focusWindow();
         QVERIFY(window);
-        if (!text.isEmpty()) {
-            QTest::sendKeyEvent(QTest::Click, window, Qt::Key(key), text, Qt::NoModifier);
-        } else if (key == Qt::Key_Backtab) {
+        if (key == Qt::Key_Backtab) {
             QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
         } else if (repeats > 0) {
             // As the X server's auto-repeat comes: a release and a press, both marked as repeats,
             // for each repeat, between the key's own press and release.
-            QTest::keyPress(window, Qt::Key(key));
+            QTest::sendKeyEvent(QTest::Press, window, Qt::Key(key), text, Qt::NoModifier);
             for (int i = 0; i < repeats; ++i) {
-                qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, {}, true);
-                qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, {}, true);
+                qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, text, true);
+                qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, text, true);
             }
-            QTest::keyRelease(window, Qt::Key(key));
+            QTest::sendKeyEvent(QTest::Release, window, Qt::Key(key), text, Qt::NoModifier);
+        } else if (!text.isEmpty()) {
+            QTest::sendKeyEvent(QTest::Click, window, Qt::Key(key), text, Qt::NoModifier);
         } else {
             QTest::keyClick(window, Qt::Key(key));
         }
@@ -242,6 +245,24 @@ void TestKeyboardPlay::firstWindow_data()
         << u"Tab Space Tab Right~3 Space"_s << u"5=А"_s << u"А — на пятую клавишу первого ряда"_s;
     QTest::newRow("a drop replaces") << u"Tab Space Tab Space Backtab Right Space Tab Space"_s
                                      << u"1=Б"_s << u"Б — на первую клавишу первого ряда"_s;
+    // A character typed on a key with nothing lifted puts its tile there, as a lift and a drop.
+    QTest::newRow("a letter typed on an empty key")
+        << u"Tab Tab =Ж"_s << u"1=Ж"_s << u"Ж — на первую клавишу первого ряда"_s;
+    QTest::newRow("typed on a key on a Latin layout")
+        << u"Tab Tab Down =;"_s << u"Й=Ж"_s << u"Ж — на первую клавишу второго ряда"_s;
+    QTest::newRow("a sign typed on a key")
+        << u"Tab Tab Down*3 End =+"_s << u".=+"_s << u"плюс — на десятую клавишу четвёртого ряда"_s;
+    QTest::newRow("a letter typed on a key that holds one replaces it")
+        << u"Tab Tab =Ж =б"_s << u"1=Б"_s << u"Б — на первую клавишу первого ряда"_s;
+    QTest::newRow("typed, then Page Down to the next empty key and typed again")
+        << u"Tab Tab =Ж PgDn =7"_s << u"1=Ж 2=7"_s << u"7 — на вторую клавишу первого ряда"_s;
+    QTest::newRow("a letter typed on a key after a lift put down")
+        << u"Tab Space Tab Esc =Ж"_s << u"1=Ж"_s << u"Ж — на первую клавишу первого ряда"_s;
+    // While a piece is lifted a character typed goes to its tile, as in the palette.
+    QTest::newRow("typed while carrying, to the tile, which refuses")
+        << u"Tab Space Tab =Б Space"_s << QString() << u"сюда нельзя, перенос отменён"_s;
+    QTest::newRow("typed in the palette, to the tile, then lifted and dropped")
+        << u"Tab =Б Space Tab Space"_s << u"1=Б"_s << u"Б — на первую клавишу первого ряда"_s;
 }
 
 void TestKeyboardPlay::firstWindow()
@@ -254,6 +275,11 @@ void TestKeyboardPlay::firstWindow()
     compareFirstBoard(board);
     QCOMPARE(m_program->drag().lifted(), nullptr);
     QCOMPARE(m_program->form1()->announcement(), spoken);
+    // A drop takes no tile from the palette.
+    for (const Palette::Tile &t : Palette::tiles) {
+        QCOMPARE(tile(m_program->form1(), t.character)->text(), QString(QChar(t.character)));
+        QVERIFY(tile(m_program->form1(), t.character)->isVisible());
+    }
     // The keyboard plays no part in what the check says.
     QCOMPARE(element(m_program->form1(), u"Label94"_s)->property("text").toString(), QString());
 }
@@ -279,6 +305,19 @@ void TestKeyboardPlay::secondWindow_data()
         << u"Backtab Space Backtab Space"_s << QString() << u"сюда нельзя, перенос отменён"_s;
     QTest::newRow("shapes are refused by the letters")
         << u"Tab Space Backtab*2 Space"_s << QString() << u"сюда нельзя, перенос отменён"_s;
+    // A digit typed on a key with nothing lifted puts its shape there.
+    QTest::newRow("a digit typed on a key")
+        << u"Tab Tab =3"_s << u"1=квадл"_s
+        << u"фигура безымянного пальца левой руки — на клавишу 1"_s;
+    QTest::newRow("a digit typed on a key with a shape replaces it")
+        << u"Tab Tab Down*2 End =8 =6"_s << u"Э=кругп"_s
+        << u"фигура мизинца правой руки — на клавишу Э"_s;
+    QTest::newRow("typed, then Page Down to the next key with no shape and typed again")
+        << u"Tab Tab =2 PgDn =2"_s << u"1=кругл 2=кругл"_s
+        << u"фигура мизинца левой руки — на клавишу 2"_s;
+    // A digit typed while a letter is carried goes to its shape, which refuses the letter.
+    QTest::newRow("a digit typed while carrying a letter")
+        << u"Backtab Space Backtab =2 Space"_s << QString() << u"сюда нельзя, перенос отменён"_s;
 }
 
 void TestKeyboardPlay::secondWindow()
@@ -526,12 +565,23 @@ void TestKeyboardPlay::quickerWays_data()
             [character](const Palette::Tile &t) { return t.character == character; });
         return QString(Keyboard::name(tile->name));
     };
+    const auto slotName
+        = [](char16_t character) { return QString(Keyboard::name(keyOf(character).slot)); };
+    const auto targetName
+        = [](char16_t character) { return QString(Keyboard::name(keyOf(character).target)); };
 
     QTest::newRow("a letter typed finds its tile")
         << false << u"Tab Right*3 =Ж"_s << tileName(u'Ж');
     QTest::newRow("in either case") << false << u"=ж"_s << tileName(u'Ж');
     QTest::newRow("on a Latin layout, by the key's place") << false << u"=;"_s << tileName(u'Ж');
-    QTest::newRow("from the keys") << false << u"Tab Tab Down =Ж"_s << tileName(u'Ж');
+    QTest::newRow("from the check button") << false << u"Tab Tab Tab =Ж"_s << tileName(u'Ж');
+    QTest::newRow("from the keys while carrying")
+        << false << u"Tab Space Tab Down =Ж"_s << tileName(u'Ж');
+    // Typed on a key, the tile goes onto it and the focus stays for the drop to be heard.
+    QTest::newRow("typed on a key, the focus stays")
+        << false << u"Tab Tab Down =Ж"_s << slotName(u'Й');
+    QTest::newRow("typed on a key, then the next empty key")
+        << false << u"Tab Tab =Ж PgDn"_s << u"Label68"_s;
     QTest::newRow("a digit typed") << false << u"=7"_s << tileName(u'7');
     // "." is the dot's own character, and Ю's at its place on a Latin layout.
     QTest::newRow("a character's own tile first") << false << u"=."_s << tileName(u'.');
@@ -545,6 +595,10 @@ void TestKeyboardPlay::quickerWays_data()
     QTest::newRow("round from the last key")
         << false << u"Tab Tab Down*3 End PgDn"_s << u"Label67"_s;
     QTest::newRow("a digit chooses a shape") << true << u"=3"_s << paletteName(Shapes::Kind(2));
+    QTest::newRow("a digit typed on a letter chooses a shape")
+        << true << u"Backtab =3"_s << paletteName(Shapes::Kind(2));
+    QTest::newRow("a digit typed on a key, the focus stays")
+        << true << u"Tab Tab Down =3"_s << targetName(u'Й');
     QTest::newRow("next key with no shape")
         << true << u"Tab Space Tab Space PgDn"_s << u"Image45"_s;
 }
@@ -571,6 +625,23 @@ void TestKeyboardPlay::noEmptyKeyLeft()
     type(u"Tab Tab PgDn"_s);
     QCOMPARE(QApplication::focusWidget(), slot(form1, u'1'));
     QCOMPARE(form1->announcement(), u"пустых клавиш не осталось"_s);
+}
+
+// A character typed on a key ends as a drop of its tile there does, once however long it is held,
+// and the key keeps the focus.
+void TestKeyboardPlay::typedOnAKeyIsOneDrop()
+{
+    TForm1 *form1 = m_program->form1();
+    type(u"Tab Tab"_s);
+    QSignalSpy finished(&m_program->drag(), &DragLayer::dragFinished);
+    type(u"=Ж~5"_s);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).value<QWidget *>(), tile(form1, u'Ж'));
+    QCOMPARE(finished.at(0).at(1).value<QWidget *>(), slot(form1, u'1'));
+    QCOMPARE(finished.at(0).at(2).toBool(), true);
+    QCOMPARE(QApplication::focusWidget(), slot(form1, u'1'));
+    QCOMPARE(m_program->drag().lifted(), nullptr);
+    compareFirstBoard(u"1=Ж"_s);
 }
 
 // While a piece is lifted, each element a screen reader reads says what is carried, or that it
@@ -600,13 +671,13 @@ void TestKeyboardPlay::hintSaidOnceAsAWindowFirstComesUp()
 {
     TForm1 *form1 = m_program->form1();
     QTRY_COMPARE(form1->announcement(),
-        u"Набери букву — найдёшь её; пробел — взять и положить; Page Down — к пустой клавише; "
-        u"F6 — в другое окно"_s);
+        u"Page Down — к пустой клавише; набери на клавише букву — она ляжет туда; пробел — взять "
+        u"и положить; F6 — в другое окно"_s);
     type(u"Tab Space Esc"_s);
     showSecondWindow();
     QTRY_COMPARE(m_program->form2()->announcement(),
-        u"Цифры от 1 до 8 — фигуры пальцев; пробел — взять и положить; Page Down — к клавише "
-        u"без фигуры; F6 — в другое окно"_s);
+        u"Page Down — к клавише без фигуры; цифра от 1 до 8 на клавише кладёт фигуру пальца; "
+        u"пробел — взять и положить; F6 — в другое окно"_s);
     type(u"F6"_s);
     QCOMPARE(form1->announcement(), u"перенос отменён"_s);
 }

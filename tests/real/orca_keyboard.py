@@ -10,8 +10,8 @@ Russian, and then the built program with Qt's AT-SPI bridge. xdotool presses key
 pointer is never moved. The test plays the first window from its blank board to the praise, opens
 the second with "Далее" and plays it to its praise, then carries one letter of the second window
 to a key of the first, lifts one more and closes the second window, and checks at every step what
-Orca said. The first window's letters after the first go the quick way (the character typed,
-Space, Page Down to the next empty key, Space); for those the test prints the key presses and the
+Orca said. The first window's letters after the first go the quick way (Page Down to the next
+empty key, the character typed there); for those the test prints the key presses and the
 seconds of speech per placed letter, the speech timed by espeak-ng at Orca's default rate where
 it is installed. Orca never calls a tile, key or shape a button.
 
@@ -40,6 +40,10 @@ ZONES = ["4КВС", "12ЙЦФЯ", "3УЫЧ", "56ЕНАПМИ", "9ЩЛБ", "-+\\�
 ROWS_SPOKEN = ["первого", "второго", "третьего", "четвёртого"]
 PLACES_SPOKEN = ["первую", "вторую", "третью", "четвёртую", "пятую", "шестую", "седьмую", "восьмую",
                  "девятую", "десятую", "одиннадцатую", "двенадцатую", "тринадцатую"]
+# The rows of keys and the keys as the focus comes to them.
+ROW_NAMES = ["первый ряд", "второй ряд", "третий ряд", "четвёртый ряд"]
+KEY_NAMES = ["первая", "вторая", "третья", "четвёртая", "пятая", "шестая", "седьмая", "восьмая",
+             "девятая", "десятая", "одиннадцатая", "двенадцатая", "тринадцатая"]
 
 # The keysyms that type each character on a Russian layout.
 KEYSYMS = dict(zip("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ",
@@ -230,6 +234,8 @@ def press(s, keys, delay=0.03):
 
 
 def first_window(s, speech):
+    """Plays the first window to its praise; returns the character of the key whose focus the keys
+    keep."""
     speech.heard(FIRST_TITLE, FIRST_INSTRUCTION)
 
     # A tile lifted, carried to a key and dropped, each step said.
@@ -264,28 +270,44 @@ def first_window(s, speech):
     press(s, ["Space"])
     speech.heard("Подумай еще")
 
-    # Every other character to its key in the keys' order, the quick way: typed to its tile,
-    # lifted, Page Down to the next empty key, dropped; each drop heard before the next.
-    presses = 0
-    placed = 0
+    # Every other character onto its key the quick way: Page Down to the next empty key, and the
+    # character typed there puts its tile on it; each step heard before the next. Page Down goes
+    # round the keys from the focused one, so the test walks them as it does, from the key of Ж
+    # that Shift+Tab comes back to.
+    keys = [(row, column, character) for row, characters in enumerate(KEY_ROWS)
+            for column, character in enumerate(characters)]
+    empty = {character for _, _, character in keys if character != "Ж"}
+
+    def next_empty(after):
+        for step in range(1, len(keys) + 1):
+            at = (after + step) % len(keys)
+            if keys[at][2] in empty:
+                return at
+        return None
+
     said_from = len(speech.lines())
-    for row, characters in enumerate(KEY_ROWS):
-        for column, character in enumerate(characters):
-            if character == "Ж":
-                continue
-            # Each key waits for what it brings to be said, as a pupil listens before the next.
-            word = SIGNS.get(character, character)
-            press(s, [KEYSYMS.get(character, character)])
-            speech.heard(spoken_character(character))
-            press(s, ["Space"])
-            speech.heard("взят")
-            press(s, ["Next"])
-            speech.heard(PLACES_SPOKEN[column][:-2], "в руках: %s" % word)
-            press(s, ["Space"])
-            speech.heard("%s — на %s клавишу %s ряда" % (word, PLACES_SPOKEN[column],
-                                                        ROWS_SPOKEN[row]))
-            presses += 4
-            placed += 1
+    press(s, ["Backtab"])
+    speech.heard("десятая клавиша", "буква Ж")
+    at = [character for _, _, character in keys].index("Ж")
+    press(s, ["Next"])
+    presses = 2
+    placed = 0
+    while (to := next_empty(at)) is not None:
+        row, column, character = keys[to]
+        # A key of another row: Orca says the row first.
+        heard = [ROW_NAMES[row]] if row != keys[at][0] else []
+        speech.heard(*heard, KEY_NAMES[column] + " клавиша", "пусто")
+        at = to
+        word = SIGNS.get(character, character)
+        press(s, [KEYSYMS.get(character, character)])
+        speech.heard("%s — на %s клавишу %s ряда" % (word, PLACES_SPOKEN[column],
+                                                    ROWS_SPOKEN[row]))
+        empty.discard(character)
+        placed += 1
+        press(s, ["Next"])
+        presses += 2
+    speech.heard("пустых клавиш не осталось")
+    left_on = keys[at][2]
     press(s, ["Tab", "Space"])
     presses += 2
     speech.heard("Молодец! Приступай к следущему заданию")
@@ -300,8 +322,9 @@ def first_window(s, speech):
         # it says as the focus comes into the list; a pupil can turn either off in Orca.
         echo = seconds_of_speech([line for line in said if line.endswith(" ")])
         counts = seconds_of_speech([line for line in said if line.startswith("Список с ")])
-        print("of it Orca's key echo %.2f s a letter, its counts of a list's items %.2f s a letter"
-              % (echo / placed, counts / placed), flush=True)
+        print("of it Orca's key echo %.2f s a letter (%.0f %%), its counts of a list's items "
+              "%.2f s a letter (%.0f %%)" % (echo / placed, 100 * echo / seconds,
+                                            counts / placed, 100 * counts / seconds), flush=True)
     print("what Orca said for the letter Ю:", flush=True)
     at = next(i for i, line in enumerate(said) if "Ю — на" in line)
     start = max(i for i, line in enumerate(said[:at]) if " — на " in line) + 1
@@ -312,6 +335,7 @@ def first_window(s, speech):
     press(s, ["Tab"])
     speech.heard("Далее")
     press(s, ["Space"])
+    return left_on
 
 
 def second_window(s, speech):
@@ -351,9 +375,10 @@ def second_window(s, speech):
     speech.heard("Молодец! Ты справился с заданием")
 
 
-def letter_across(s, speech):
-    """A letter of the second window carried to a key of the first: the letter stays lifted while
-    the pupil goes from one window to the other."""
+def letter_across(s, speech, last_key):
+    """A letter of the second window carried to a key of the first, whose keys have the focus on
+    the key of last_key: the letter stays lifted while the pupil goes from one window to the
+    other."""
     press(s, ["Backtab"])
     speech.heard("цифра 1")
     press(s, to_key("Ж"))
@@ -364,7 +389,7 @@ def letter_across(s, speech):
     press(s, ["alt+Tab"])
     speech.heard(FIRST_TITLE, "Далее")
     press(s, ["Backtab", "Backtab"])
-    press(s, to_key("Ж", "."))
+    press(s, to_key("Ж", last_key))
     speech.heard("третий ряд", "десятая клавиша", "буква Ж")
     press(s, ["Space"])
     speech.heard("Ж — на десятую клавишу третьего ряда")
@@ -404,10 +429,10 @@ def play(s):
     s.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
     s.spawn([s.program])
     s.window(FIRST_TITLE)
-    first_window(s, speech)
+    last_key = first_window(s, speech)
     s.window(SECOND_TITLE)
     second_window(s, speech)
-    letter_across(s, speech)
+    letter_across(s, speech, last_key)
     closed_while_carried(s, speech)
     speech.no_button_word()
     print("both exercises played to their praise in %.0f s" % (time.monotonic() - started),
