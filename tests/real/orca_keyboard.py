@@ -57,6 +57,9 @@ BUTTONS = ("Проверка", "Далее")
 
 FIRST_INSTRUCTION = ("Нанесите на рисунок клавиатуры русские буквы, цифры, знаки препинания, "
                      "знаки \"+\", \"-\", \"\\\", \".\"")
+# How each window's hint begins, said once as it first comes up.
+FIRST_HINT = "Page Down — к пустой клавише"
+SECOND_HINT = "Page Down — к клавише без фигуры"
 SECOND_INSTRUCTION = "Разнесите на клавиатуру фигуры, для зон \"ответственности\" каждого пальца"
 
 
@@ -144,6 +147,14 @@ class Speech:
 
     def skip(self):
         self.mark = len(self.lines())
+
+    def once(self, *texts):
+        """Each text has been said once, though the windows came up again and again."""
+        for text in texts:
+            times = sum(text in line for line in self.lines())
+            if times != 1:
+                raise Failure("Orca said %r %d times" % (text, times))
+        print("ok: Orca said each of %r once" % (texts,), flush=True)
 
     def no_button_word(self):
         """Orca has called nothing but the windows' buttons a button."""
@@ -236,7 +247,8 @@ def press(s, keys, delay=0.03):
 def first_window(s, speech):
     """Plays the first window to its praise; returns the character of the key whose focus the keys
     keep."""
-    speech.heard(FIRST_TITLE, FIRST_INSTRUCTION)
+    # The window's hint, once, after what Orca says of the window itself.
+    speech.heard(FIRST_TITLE, FIRST_INSTRUCTION, FIRST_HINT)
 
     # A tile lifted, carried to a key and dropped, each step said.
     press(s, ["Tab"])
@@ -339,7 +351,7 @@ def first_window(s, speech):
 
 
 def second_window(s, speech):
-    speech.heard(SECOND_TITLE, SECOND_INSTRUCTION, "Проверка")
+    speech.heard(SECOND_TITLE, SECOND_INSTRUCTION, "Проверка", SECOND_HINT)
     press(s, ["Return"])
     speech.heard("Попробуй еще раз")
 
@@ -435,6 +447,7 @@ def play(s):
     letter_across(s, speech, last_key)
     closed_while_carried(s, speech)
     speech.no_button_word()
+    speech.once(FIRST_HINT, SECOND_HINT)
     print("both exercises played to their praise in %.0f s" % (time.monotonic() - started),
           flush=True)
 
