@@ -3,6 +3,7 @@
 
 #include "pictures/shipped.h"
 
+#include "core/sidethread.h"
 #include "pictures/artwork.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <QScreen>
 
 #include <future>
+#include <memory>
 
 // The resources that klaviatura-pixels draws and rcc packs into this library as "shipped". Asking
 // for them by name also keeps the linker from leaving them out of the program. Outside any
@@ -37,12 +39,15 @@ struct Early
 {
     qreal devicePixelRatio = 0;
     std::future<QImage> background;
+    std::unique_ptr<SideThread> thread;
 };
 Early early;
 
 // The thread is done before the application is.
 void endEarly()
 {
+    if (early.thread)
+        early.thread->join();
     early = {};
 }
 
@@ -55,9 +60,11 @@ void beginEarly()
         return;
     const qreal ratio = screen->devicePixelRatio();
     early.devicePixelRatio = ratio;
-    early.background = std::async(std::launch::async, [ratio] {
+    auto unpack = std::make_shared<std::packaged_task<QImage()>>([ratio] {
         return Shipped::unpack(Shipped::Kind::Background, ratio, Artwork::backgroundSize * ratio);
     });
+    early.background = unpack->get_future();
+    early.thread = std::make_unique<SideThread>([unpack] { (*unpack)(); });
     qAddPostRoutine(endEarly);
 }
 

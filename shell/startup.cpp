@@ -3,6 +3,8 @@
 
 #include "shell/startup.h"
 
+#include "core/sidethread.h"
+
 #include <QGuiApplication>
 #include <QSet>
 
@@ -12,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -177,7 +178,7 @@ std::unique_ptr<QApplication> makeApplication(int &argc, char **argv)
     prepare();
     // Qt reads the font configuration when a window first measures text; read now, it is read
     // while Qt waits for the display.
-    std::thread fontconfig([] { FcInit(); });
+    SideThread fontconfig([] { FcInit(); });
     auto application = std::make_unique<QApplication>(argc, argv);
     fontconfig.join();
     applicationMade();
