@@ -321,8 +321,9 @@ void KeyboardPlay::windowEvent(const QObject *watched, const QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate) {
         // Told once the events that came with the activation are handled, the window's first
-        // paint among them: the note is the first widget shown under the pointer in a window
-        // that has it, and Qt asks the windowing system where the pointer is for it.
+        // paint among them. Showing the note is the first show of a widget in a window that has
+        // the pointer, for which Qt asks the windowing system where the pointer is: a round trip
+        // that would wait for all that the window's show has queued.
         const QString hint = m_hints.take(watched);
         if (hint.isEmpty())
             return;
