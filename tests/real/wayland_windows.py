@@ -18,7 +18,7 @@ xwayland: weston with its X server and X window manager, the program on xcb. Wes
 manager tells Qt other window places than the X server has; drops must land all the same, inside
 a window and across the windows. Both exercises end to end, and the drags across the windows.
 
-Usage: wayland_windows.py native|xwayland PROGRAM
+Usage: wayland_windows.py PROGRAM native|xwayland
 """
 
 import os
@@ -532,10 +532,10 @@ def xwayland(s, program):
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ("native", "xwayland"):
+    if len(sys.argv) != 3 or sys.argv[2] not in ("native", "xwayland"):
         print(__doc__, file=sys.stderr)
         return 2
-    mode, program = sys.argv[1], os.path.abspath(sys.argv[2])
+    program, mode = os.path.abspath(sys.argv[1]), sys.argv[2]
     s = Weston(program)
 
     def interrupted(signum, frame):
