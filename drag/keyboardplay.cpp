@@ -371,7 +371,10 @@ void KeyboardPlay::windowEvent(const QObject *watched, const QEvent *event)
         // paint among them. Showing the note is the first show of a widget in a window that has
         // the pointer, for which Qt asks the windowing system where the pointer is: a round trip
         // that would wait for all that the window's show has queued.
+        // Qt tells every widget of the window; the window speaks for them.
         const auto *activated = static_cast<const QWidget *>(watched);
+        if (!activated->isWindow())
+            return;
         QString hint;
         if (!m_hinted.contains(watched) && m_hints.contains(watched)) {
             hint = m_hints.value(watched);

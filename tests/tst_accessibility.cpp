@@ -596,6 +596,19 @@ void TestAccessibility::eachKeyTellsOneNote()
     QCOMPARE(notified(note, QAccessible::ObjectShow), 1);
     key(Qt::Key_Left);
     QCOMPARE(notified(note, QAccessible::ObjectShow), 2);
+
+    // A window that comes up while the tile is carried tells its hint and what is carried, in
+    // one note, though Qt tells each of its widgets that it was activated.
+    showSecondWindow();
+    QWidget *secondNote = second(u"announcement"_s);
+    QTRY_VERIFY(notified(secondNote, QAccessible::ObjectShow) > 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(spokenName(secondNote),
+        u"Page Down — к клавише без фигуры; набери на ней цифру пальца, слева направо: "
+        u"1 — мизинец левой руки, 8 — мизинец правой; Tab — к фигурам и их цифрам; пробел — "
+        u"взять и положить; «Проверка» — Tab после букв; F6 — в другое окно; F1 — повторить. "
+        u"в руках: А"_s);
+    QCOMPARE(notified(secondNote, QAccessible::ObjectShow), 1);
 }
 
 void TestAccessibility::targetSaysItsFingerOnly_data()
