@@ -85,8 +85,13 @@ public:
     {
         m_keyboard.setHoldsNothing(target, std::move(holdsNothing));
     }
-    // How the keyboard plays window, said once as it first comes up.
+    // How the keyboard plays window, said once as it first comes up and again on F1.
     void setHint(QWidget *window, const QString &hint) { m_keyboard.setHint(window, hint); }
+    // What is said in window when Page Down finds no target there that holds nothing.
+    void setNoneLeft(QWidget *window, const QString &noneLeft)
+    {
+        m_keyboard.setNoneLeft(window, noneLeft);
+    }
 
     // The source the keyboard has lifted, or nullptr.
     QWidget *lifted() const { return m_keyboard.lifted(); }
