@@ -251,8 +251,9 @@ package)
     dpkg -x "$deb" "$scratch/root"
     [[ $(find "$scratch/root" -mindepth 1 -maxdepth 1) == "$scratch/root/usr" ]] \
         || fail "the package installs outside /usr"
-    # Exactly these files, nothing more and nothing less.
-    expected=$(sort <<EOF
+    # Exactly these files, nothing more and nothing less (with the lintian override the build adds
+    # where this AppStream warns of the missing home page).
+    expected=$(grep -v "^$" <<EOF | sort
 usr/bin/klaviatura
 usr/share/applications/$id.desktop
 usr/share/doc/klaviatura/changelog.gz
@@ -264,6 +265,8 @@ usr/share/icons/hicolor/scalable/apps/$id.svg
 usr/share/man/man1/klaviatura.1.gz
 usr/share/man/ru/man1/klaviatura.1.gz
 usr/share/metainfo/$id.metainfo.xml
+$(appstreamcli validate --no-net "$dir/data/$id.metainfo.xml" 2>/dev/null \
+    | grep -q url-homepage-missing && echo usr/share/lintian/overrides/klaviatura)
 EOF
     )
     actual=$(cd "$scratch/root" && find . ! -type d | sed 's|^\./||' | sort)
