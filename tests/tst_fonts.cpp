@@ -162,9 +162,9 @@ void TestFonts::marksInsideTheLine()
                 above << what;
         }
     }
-    // On Debian unstable (Qt 6.11, fonts-liberation2 there) Liberation Sans's Й at 24 px reaches
-    // a pixel above the line; the labels then make room above it (tst_form1's everyCharacterFits
-    // and breveKeepsItsLetterOnTheLine hold them to it).
+    // On Debian unstable (Qt 6.11, FreeType 2.14) the Liberation Sans 2.1.5 of Debian 13 measures
+    // Й at 24 px 23 pixels high, one above its line of 22; the labels then make room above it
+    // (tst_form1's everyCharacterFits and breveKeepsItsLetterOnTheLine hold them to it).
     if (!above.isEmpty())
         QSKIP(qPrintable(u"a mark reaches above its line: "_s + above.join(u"; "_s)));
 }
