@@ -253,6 +253,10 @@ package)
         || fail "the package installs outside /usr"
     # Exactly these files, nothing more and nothing less (with the lintian override the build adds
     # where this AppStream warns of the missing home page).
+    lintian_override=""
+    validation=$(appstreamcli validate --no-net "$dir/data/$id.metainfo.xml" 2>&1 || true)
+    [[ $validation != *url-homepage-missing* ]] \
+        || lintian_override=usr/share/lintian/overrides/klaviatura
     expected=$(grep -v "^$" <<EOF | sort
 usr/bin/klaviatura
 usr/share/applications/$id.desktop
@@ -265,8 +269,7 @@ usr/share/icons/hicolor/scalable/apps/$id.svg
 usr/share/man/man1/klaviatura.1.gz
 usr/share/man/ru/man1/klaviatura.1.gz
 usr/share/metainfo/$id.metainfo.xml
-$(appstreamcli validate --no-net "$dir/data/$id.metainfo.xml" 2>/dev/null \
-    | grep -q url-homepage-missing && echo usr/share/lintian/overrides/klaviatura)
+$lintian_override
 EOF
     )
     actual=$(cd "$scratch/root" && find . ! -type d | sed 's|^\./||' | sort)
