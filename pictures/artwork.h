@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPainterPath>
 #include <QRectF>
 #include <QSize>
 
@@ -29,6 +30,12 @@ inline constexpr QSize applicationIconSize(32, 32);
 
 // Opaque: covers all of its size.
 void paintBackground(QPainter &painter);
+
+// A letter's outline as the background's letters are drawn, rim and all: the edges of the area
+// the font's contours fill, with none inside it. A font may build a letter of strokes whose
+// contours overlap (Б as a stem and a bowl, in Cantarell 0.311, a variable font), and a rim drawn
+// along them would cross the letter.
+QPainterPath letterOutline(const QPainterPath &contours);
 
 // Paints the hands only; the white ground is the caller's.
 void paintHands(QPainter &painter);

@@ -94,7 +94,7 @@ void paintOrnament(QPainter &painter, const QFont &face, const Ornament &ornamen
     QPainterPath outline;
     outline.addText(0, 0, face, QString(QChar(ornament.character)));
     const qreal scale = qreal(ornament.size) / face.pixelSize();
-    QPainterPath glyph = QTransform::fromScale(scale, scale).map(outline);
+    QPainterPath glyph = QTransform::fromScale(scale, scale).map(letterOutline(outline));
     const QRectF box = glyph.boundingRect();
     glyph.translate(-box.center());
 
@@ -127,6 +127,15 @@ void paintOrnament(QPainter &painter, const QFont &face, const Ornament &ornamen
 }
 
 } // namespace
+
+QPainterPath letterOutline(const QPainterPath &contours)
+{
+    // A font's contours fill what they wind around, overlaps included; Qt hands a text's outline
+    // over with the odd-even rule, which would make holes of the overlaps.
+    QPainterPath area = contours;
+    area.setFillRule(Qt::WindingFill);
+    return area.simplified();
+}
 
 void paintBackground(QPainter &painter)
 {

@@ -79,9 +79,17 @@ public:
         return scaledPixmap(size, mode, state, 1.0);
     }
 
-    // Qt asks for the size in device pixels and the ratio they are to be shown at.
-    QPixmap scaledPixmap(const QSize &pixels, QIcon::Mode, QIcon::State, qreal scale) override
+    // Qt asks for a size and the ratio the pixmap is to be shown at. Up to Qt 6.7 the size is in
+    // device pixels already; from Qt 6.8 on it is the icon's own size, in logical pixels, and the
+    // pixmap returned is shown at its width over that size (a pixmap of the size given would be
+    // shown at 1×, and blurred on a screen of 200 %).
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode, QIcon::State, qreal scale) override
     {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        const QSize pixels = (QSizeF(size) * scale).toSize();
+#else
+        const QSize pixels = size;
+#endif
         for (const QPixmap &pixmap : std::as_const(m_pixmaps))
             if (pixmap.size() == pixels && qFuzzyCompare(pixmap.devicePixelRatio(), scale))
                 return pixmap;

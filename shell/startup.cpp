@@ -114,11 +114,16 @@ void handle(QtMsgType type, const QMessageLogContext &context, const QString &te
         const bool x = isCategory(context, "qt.qpa.xcb")
             && text.startsWith(QLatin1StringView("could not connect to display"));
         const bool wayland = text.startsWith(QLatin1StringView("Failed to create wl_display"));
+        // Qt 6.5 and later add a hint of their own on the same category as a platform fails
+        // ("xcb-cursor0 or libxcb-cursor0 is needed"), whether that library is there or not:
+        // held with the rest, but no platform's failure.
         const bool plugin = isCategory(context, "qt.qpa.plugin");
+        const bool failed
+            = plugin && text.startsWith(QLatin1StringView("Could not load the Qt platform plugin"));
         if (x || wayland || plugin) {
             m.xUnreachable |= x;
             m.waylandUnreachable |= wayland;
-            m.pluginsFailed += plugin;
+            m.pluginsFailed += failed;
             m.held.push_back(
                 {type, context.file, context.line, context.function, context.category, text});
             return;

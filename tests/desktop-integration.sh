@@ -104,17 +104,26 @@ check_tree() {
     grep -Eq '^Categories=(.*;)?Education;' "$entry" || fail "the desktop entry is not in Education"
 
     [[ -f $metainfo ]] || fail "no AppStream metainfo $metainfo"
-    # Clean means not a single note, pedantic ones included.
-    local issues
-    issues=$(appstreamcli validate --pedantic --no-net "$metainfo") \
+    # Clean means not a single note, pedantic ones included, but for what AppStream 1.0 asks of
+    # the metainfo that it cannot give: a home page, which the program has none of (said the way
+    # AppStream allows, lowering that note), and the developer in the form that AppStream 0.16 of
+    # Debian 12 does not read (it knows only developer_name).
+    local issues overrides=()
+    if appstreamcli validate --no-net --override=url-homepage-missing=pedantic "$metainfo" \
+        >/dev/null 2>&1; then
+        overrides=(--override=url-homepage-missing=pedantic)
+    fi
+    issues=$(appstreamcli validate --pedantic --no-net "${overrides[@]}" "$metainfo") \
         || fail "appstreamcli rejects $metainfo: $issues"
-    ! grep -E '^[EWIP]: ' <<<"$issues" || fail "appstreamcli has notes on $metainfo"
+    ! grep -E '^[EWIP]: ' <<<"$issues" \
+        | grep -Ev ': (url-homepage-missing|developer-name-tag-deprecated|developer-info-missing)$' \
+        || fail "appstreamcli has notes on $metainfo"
     grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
         || fail "the metainfo does not launch $id.desktop"
     grep -q "<project_license>GPL-3.0-or-later</project_license>" "$metainfo" \
         || fail "the metainfo names no project licence"
-    appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli rejects the tree $prefix"
+    appstreamcli validate-tree --no-net "${overrides[@]}" "$prefix" || fail "appstreamcli rejects the tree $prefix"
     check_languages "$entry" "$metainfo" || fail "the desktop entry or metainfo misreads a language"
 
     grep -q '<svg' "$theme/scalable/apps/$id.svg" || fail "no scalable icon"
@@ -242,8 +251,13 @@ package)
     dpkg -x "$deb" "$scratch/root"
     [[ $(find "$scratch/root" -mindepth 1 -maxdepth 1) == "$scratch/root/usr" ]] \
         || fail "the package installs outside /usr"
-    # Exactly these files, nothing more and nothing less.
-    expected=$(sort <<EOF
+    # Exactly these files, nothing more and nothing less (with the lintian override the build adds
+    # where this AppStream warns of the missing home page).
+    lintian_override=""
+    validation=$(appstreamcli validate --no-net "$dir/data/$id.metainfo.xml" 2>&1 || true)
+    [[ $validation != *url-homepage-missing* ]] \
+        || lintian_override=usr/share/lintian/overrides/klaviatura
+    expected=$(grep -v "^$" <<EOF | sort
 usr/bin/klaviatura
 usr/share/applications/$id.desktop
 usr/share/doc/klaviatura/changelog.gz
@@ -255,6 +269,7 @@ usr/share/icons/hicolor/scalable/apps/$id.svg
 usr/share/man/man1/klaviatura.1.gz
 usr/share/man/ru/man1/klaviatura.1.gz
 usr/share/metainfo/$id.metainfo.xml
+$lintian_override
 EOF
     )
     actual=$(cd "$scratch/root" && find . ! -type d | sed 's|^\./||' | sort)

@@ -12,9 +12,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QVersionNumber>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -41,18 +43,30 @@ struct Notification
 {
     const QObject *object; // compared only, never followed
     QAccessible::Event type;
+    QAccessible::State changed; // of a StateChanged event, the states it says changed
 };
 QList<Notification> notifications;
 
 void record(QAccessibleEvent *event)
 {
-    notifications.append({event->object(), event->type()});
+    QAccessible::State changed;
+    if (event->type() == QAccessible::StateChanged)
+        changed = static_cast<QAccessibleStateChangeEvent *>(event)->changedStates();
+    notifications.append({event->object(), event->type(), changed});
 }
 
 qsizetype notified(const QObject *object, QAccessible::Event type)
 {
     return std::count_if(notifications.begin(), notifications.end(),
         [&](const Notification &n) { return n.object == object && n.type == type; });
+}
+
+// How often the object was said to have become enabled or disabled.
+qsizetype notifiedDisabledChanged(const QObject *object)
+{
+    return std::count_if(notifications.begin(), notifications.end(), [&](const Notification &n) {
+        return n.object == object && n.type == QAccessible::StateChanged && n.changed.disabled;
+    });
 }
 
 QAccessibleInterface *accessible(QObject *object)
@@ -509,7 +523,12 @@ void TestAccessibility::buttonsByCaptionAndState()
     press(first(u"SpeedButton1"_s));
     QTRY_COMPARE(spokenName(first(u"Label94"_s)), Texts::firstPraise);
     QCOMPARE(next->state().disabled, false);
-    QCOMPARE(notified(first(u"BitBtn2"_s), QAccessible::StateChanged), 1);
+    // Told that it is enabled, and of nothing else: once under Qt 6.4 and 6.8; Qt 6.11 sends
+    // the same event twice for the one change, the program's call being the same.
+    const qsizetype told = notified(first(u"BitBtn2"_s), QAccessible::StateChanged);
+    QVERIFY2(told == 1 || (told == 2 && QLibraryInfo::version() >= QVersionNumber(6, 11)),
+        qPrintable(QString::number(told)));
+    QCOMPARE(notifiedDisabledChanged(first(u"BitBtn2"_s)), told);
     QCOMPARE(next->text(QAccessible::Name), u"Далее"_s);
 
     showSecondWindow();

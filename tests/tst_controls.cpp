@@ -416,6 +416,11 @@ void TestControls::captionFollowsTheTextScale()
     // The desktop's text scaled by half as much again: a point takes more pixels.
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
         QSKIP("Qt does not pass a screen's new logical DPI on while a scale factor is forced");
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (std::any_of(screens.cbegin(), screens.cend(),
+            [](const QScreen *screen) { return screen->devicePixelRatio() != 1; }))
+        QSKIP("Qt scales screens by their DPI here and does not pass a new logical DPI on "
+              "(tst_controls_text_scale runs this on one screen of 96 DPI)");
     const QImage before = drawing(plain);
     QPlatformScreen *screen = window.screen()->handle();
     const QDpi dpi = screen->logicalDpi();

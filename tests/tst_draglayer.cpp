@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "pointer.h"
 #include "drag/draglayer.h"
+#include "pointer.h"
+#include "windowsystem.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -388,7 +389,7 @@ void TestDragLayer::endsWithNoEffect()
         QTest::keyClick(f.sides[0].window.get(), Qt::Key_Escape);
     } else if (how == u"deactivate") {
         // The windowing system gives the focus to another program's window.
-        QWindowSystemInterface::handleWindowActivated(nullptr);
+        WindowSystem::focusWindowChanged(nullptr);
         QCoreApplication::processEvents();
     } else if (how == u"lost release") {
         QMouseEvent move(QEvent::MouseMove, QPointF(5, 5),

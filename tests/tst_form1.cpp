@@ -241,7 +241,8 @@ void TestForm1::everyCharacterFits()
         QCOMPARE(label->height(), Palette::tileHeight);
         QVERIFY(label->width() >= t.width);
         const auto [shown, whole] = shownAndWholeInk(label);
-        QVERIFY2(whole > 0 && shown == whole, qPrintable(label->text()));
+        QVERIFY2(whole > 0 && shown == whole,
+            qPrintable(u"%1: %2 of %3 pixels"_s.arg(label->text()).arg(shown).arg(whole)));
     }
     // Every character in a slot, in its larger face after a drop.
     for (const Keyboard::Key &key : Keyboard::keys) {
@@ -249,7 +250,8 @@ void TestForm1::everyCharacterFits()
         m_pointer.drag(Pointer::at(tile(key.character)), Pointer::at(s));
         QCOMPARE(s->font().pixelSize(), 24);
         const auto [shown, whole] = shownAndWholeInk(s);
-        QVERIFY2(whole > 0 && shown == whole, qPrintable(s->text()));
+        QVERIFY2(whole > 0 && shown == whole,
+            qPrintable(u"%1: %2 of %3 pixels"_s.arg(s->text()).arg(shown).arg(whole)));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "letters/unit1.h"
 #include "pointer.h"
 #include "shell/program.h"
+#include "windowsystem.h"
 #include "zones/unit2.h"
 
 #include <QAccessible>
@@ -843,7 +844,7 @@ void TestKeyboardPlay::windowChangesKeepTheLift()
     QVERIFY(tile);
 
     // Another program taken to and left again, as with Alt+Tab.
-    QWindowSystemInterface::handleWindowActivated(nullptr);
+    WindowSystem::focusWindowChanged(nullptr);
     QCoreApplication::processEvents();
     QCOMPARE(m_program->drag().lifted(), tile);
     m_program->form1()->activateWindow();

@@ -5,14 +5,18 @@
 #include "pictures/pictures.h"
 #include "pictures/shipped.h"
 
+#include "core/fonts.h"
+
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTest>
 
 #include <algorithm>
 #include <limits>
 
 using Shapes::Kind;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -36,6 +40,26 @@ QString describe(Kind kind)
     return Shapes::code(kind);
 }
 
+// A letter's contours as a font that builds it of strokes gives them: each stroke a contour of its
+// own, turning the same way, laid over the others. The font means their union, by the winding
+// rule; Qt hands a text's outline over with its own default rule, odd-even, as here.
+QPainterPath strokes(std::initializer_list<QPolygonF> parts)
+{
+    QPainterPath path;
+    for (const QPolygonF &part : parts) {
+        path.addPolygon(part);
+        path.closeSubpath();
+    }
+    return path;
+}
+
+QImage blank(QSize size)
+{
+    QImage image(size, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    return image;
+}
+
 } // namespace
 
 class TestPictures : public QObject
@@ -48,6 +72,8 @@ private Q_SLOTS:
     void backgroundLeavesTheMiddleToTheWindows();
     void backgroundKeepsItsLettersWhole();
     void backgroundIsQuickToDraw();
+    void backgroundLettersHaveOnlyTheirOuterRim_data();
+    void backgroundLettersHaveOnlyTheirOuterRim();
     void handsShowTheShapesAsThePaletteDoes_data();
     void handsShowTheShapesAsThePaletteDoes();
     void handsOrderTheShapesByFinger();
@@ -156,6 +182,94 @@ void TestPictures::backgroundIsQuickToDraw()
             fastest = std::min(fastest, timer.nsecsElapsed());
     }
     QVERIFY2(fastest < 25'000'000, qPrintable(QStringLiteral("%1 ms").arg(fastest / 1e6)));
+}
+
+void TestPictures::backgroundLettersHaveOnlyTheirOuterRim_data()
+{
+    QTest::addColumn<QPainterPath>("contours");
+    // Б as a stem and a bowl laid over it, Ж as a stem crossed by two diagonals: what a variable
+    // font such as Cantarell 0.311 gives, where a rim along every contour crosses the letter.
+    QTest::addRow("stem and bowl overlapping")
+        << strokes({QPolygonF({{0, 0}, {60, 0}, {60, 14}, {0, 14}}),
+               QPolygonF({{0, 0}, {14, 0}, {14, 100}, {0, 100}}),
+               QPolygonF({{6, 44}, {50, 44}, {66, 58}, {66, 86}, {50, 100}, {6, 100}})});
+    QTest::addRow("three strokes crossing")
+        << strokes({QPolygonF({{43, 0}, {57, 0}, {57, 100}, {43, 100}}),
+               QPolygonF({{0, 0}, {14, 0}, {100, 100}, {86, 100}}),
+               QPolygonF({{86, 0}, {100, 0}, {14, 100}, {0, 100}})});
+    // Every letter and digit of the background, in its face, whatever Cantarell is installed.
+    QFont face = Fonts::rounded(64, QFont::Bold);
+    face.setHintingPreference(QFont::PreferNoHinting);
+    for (const QChar character : u"АДБЖЯФШЩ1235789"_s) {
+        QPainterPath contours;
+        contours.addText(0, 0, face, QString(character));
+        QTest::addRow("%s", qPrintable(QString(character))) << contours;
+    }
+}
+
+void TestPictures::backgroundLettersHaveOnlyTheirOuterRim()
+{
+    // The letters of the background are glass with a rim: the rim runs around the area the letter
+    // covers, and nowhere through it. Drawn 200 pixels high without antialiasing: every pixel of
+    // the rim lies within 2 pixels of one outside the letter.
+    QFETCH(QPainterPath, contours);
+    const QPainterPath outline = Artwork::letterOutline(contours);
+    const QRectF box = contours.boundingRect();
+    const qreal scale = 200 / std::max(box.width(), box.height());
+    const QTransform place = QTransform::fromTranslate(-box.left(), -box.top())
+        * QTransform::fromScale(scale, scale) * QTransform::fromTranslate(10, 10);
+    const QSize size = (box.size() * scale).toSize() + QSize(21, 21);
+
+    // A font's contours cover what they wind around, overlaps included, whatever rule the path
+    // was handed over with.
+    QPainterPath font = contours;
+    font.setFillRule(Qt::WindingFill);
+    QImage covered = blank(size);
+    QImage coveredByOutline = blank(size);
+    QImage rim = blank(size);
+    {
+        QPainter painter(&covered);
+        painter.fillPath(place.map(font), Qt::black);
+    }
+    {
+        QPainter painter(&coveredByOutline);
+        painter.fillPath(place.map(outline), Qt::black);
+    }
+    {
+        QPainter painter(&rim);
+        QPen pen(Qt::black, 1.0);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        painter.drawPath(place.map(outline));
+    }
+    const auto inside = [&covered](int x, int y) {
+        return covered.rect().contains(x, y) && qGray(covered.pixel(x, y)) == 0;
+    };
+
+    int area = 0;
+    int changed = 0;
+    int rimPixels = 0;
+    int across = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            area += inside(x, y) ? 1 : 0;
+            changed += covered.pixel(x, y) != coveredByOutline.pixel(x, y) ? 1 : 0;
+            if (qGray(rim.pixel(x, y)) != 0)
+                continue;
+            ++rimPixels;
+            bool edge = false;
+            for (int dy = -2; dy <= 2 && !edge; ++dy)
+                for (int dx = -2; dx <= 2 && !edge; ++dx)
+                    edge = !inside(x + dx, y + dy);
+            across += edge ? 0 : 1;
+        }
+    QVERIFY(area > 2000);
+    QVERIFY(rimPixels > 200);
+    // The outline covers what the contours cover, overlaps and all: its curves, drawn as lines,
+    // differ only along the edge, by far fewer pixels than the edge has.
+    QVERIFY2(changed * 8 < rimPixels, qPrintable(u"%1 pixels"_s.arg(changed)));
+    QVERIFY2(
+        across == 0, qPrintable(u"%1 of %2 pixels of the rim inside"_s.arg(across).arg(rimPixels)));
 }
 
 void TestPictures::handsShowTheShapesAsThePaletteDoes_data()

@@ -154,8 +154,11 @@ void TestPointer::dragLandsWhereAimed()
 
     const QScreen *on = QGuiApplication::screens().at(screen);
     Grid grid;
-    // At an odd place, so that no factor rounds it to where it was meant.
-    grid.move(on->geometry().topLeft() + QPoint(37, 53));
+    // At an odd place, off the cells' grid, that a window can have on a screen of each ratio: a
+    // whole number of the screen's own pixels from its corner (a multiple of 4 at 125 %). A
+    // window between two of them is at neither, and Qt 6.8 then reports its events from where
+    // the screen has it, a fraction of a pixel off its geometry.
+    grid.move(on->geometry().topLeft() + QPoint(36, 52));
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     QCOMPARE(grid.screen(), on);

@@ -246,7 +246,10 @@ QMargins overshoot(const QFont &font, const QString &text)
     // A single character's ink box comes straight from its glyph, without laying out a line.
     const QRect ink
         = text.size() == 1 ? metrics.boundingRect(text.at(0)) : metrics.tightBoundingRect(text);
-    return {std::max(0, -ink.left()), std::max(0, -(metrics.ascent() + ink.top())), 0, 0};
+    // A glyph whose ink begins at the pen's position keeps a pixel to its left for its
+    // antialiased edge: Qt 6.8 draws Ж of Cantarell there, and a label would cut it.
+    const int left = ink.left() > 0 ? 0 : 1 - ink.left();
+    return {left, std::max(0, -(metrics.ascent() + ink.top())), 0, 0};
 }
 
 int lineOvershoot(const QFont &font)

@@ -245,8 +245,12 @@ def configure_speech(s, home, spoken):
     with open(os.path.join(config, "modules", "recorder.conf"), "w", encoding="utf-8") as f:
         # The module puts the text, its quotes escaped, in place of $DATA.
         f.write(r'''GenericExecuteSynth "printf \'%%s\\n\' \'$DATA\' >> %s"''' % spoken + "\n")
+        # Orca 48 (Debian 13) asks for the language of the locale, "C" in C.UTF-8, and the
+        # module recodes the text of a language it has no line for into ISO 8859-1, which has
+        # no Russian: question marks.
         f.write('GenericLanguage "ru" "ru" "utf-8"\n'
                 'GenericLanguage "en" "en" "utf-8"\n'
+                'GenericLanguage "c" "c" "utf-8"\n'
                 'AddVoice "ru" "MALE1" "ru"\n'
                 'AddVoice "en" "MALE1" "en"\n'
                 'GenericMaxChunkLength 10000\n')

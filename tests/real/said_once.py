@@ -45,7 +45,8 @@ def compositor_dies(program):
         code = child.wait(timeout=20)
         with open(os.path.join(s.runtime.name, "program.log"), errors="replace") as log:
             lines = log.read().splitlines()
-        check(code == 1, "with weston gone the program ends with status 1, got %d" % code)
+        # Qt ends the program itself: with status 1 under Qt 6.4, 255 under Qt 6.8.
+        check(code > 0, "with weston gone the program ends with a failure status, got %d" % code)
         check(lines.count(BROKE) == 1, "saying once that the connection broke: %r" % lines)
     finally:
         s.stop()

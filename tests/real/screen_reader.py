@@ -50,7 +50,9 @@ def start_session_bus(s):
 def start_accessibility_bus(s):
     """The AT-SPI bus launcher, in a process group of its own with the bus and registry it starts,
     so that all of them can be ended together. Returns the group."""
-    launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately", "--a11y=1"],
+    # Accessibility is switched on through the launcher's org.a11y.Status, as a desktop's
+    # settings do: at-spi2-core 2.62 stops at its own "--a11y=1" with its usage line.
+    launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"],
                                 env=s.env, stdin=subprocess.DEVNULL, start_new_session=True)
     s.children.append(launcher)
 
@@ -60,6 +62,9 @@ def start_accessibility_bus(s):
                      "string:org.a11y.Bus"], check=False)
         return b"boolean true" in out
     wait_for(has_owner, "the AT-SPI bus launcher to own org.a11y.Bus")
+    s.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+           "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
+           "variant:boolean:true"])
     return launcher.pid
 
 

@@ -41,8 +41,9 @@ DECORATION = (3, 30, 3, 3)
 DECORATION_GREY = (0xEF, 0xEF, 0xEF)
 FIRST_CLIENT = (890, 516)
 SECOND_CLIENT = (891, 529)
-# A line of libwayland's trace (WAYLAND_DEBUG) of a request the program sent.
-REQUEST = re.compile(r"^\[[\d. ]+\]\s+-> (\w+)@(\d+)\.(\w+)\((.*)\)$")
+# A line of libwayland's trace (WAYLAND_DEBUG) of a request the program sent: "-> xdg_surface@20."
+# up to libwayland 1.22, "{Default Queue}  -> xdg_surface#20." from 1.23 on.
+REQUEST = re.compile(r"^\[[\d. ]+\]\s+(?:\{[^}]*\}\s+)?-> (\w+)[@#](\d+)\.(\w+)\((.*)\)$")
 
 
 def changed_box(after, before):
@@ -226,7 +227,7 @@ class Weston(rw.Session):
                 interface, number, name, arguments = request.groups()
                 if interface == "xdg_surface" and name == "get_toplevel":
                     toplevel = {"title": None, "parent": None}
-                    live[re.search(r"xdg_toplevel@(\d+)", arguments).group(1)] = toplevel
+                    live[re.search(r"xdg_toplevel[@#](\d+)", arguments).group(1)] = toplevel
                     made.append(toplevel)
                 elif interface != "xdg_toplevel" or number not in live:
                     continue
