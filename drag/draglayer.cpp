@@ -76,9 +76,9 @@ void DragLayer::addSource(QWidget *source)
     connect(source, &QObject::destroyed, this, &DragLayer::forget, Qt::UniqueConnection);
 }
 
-void DragLayer::addTarget(QWidget *target, DragOverHandler dragOver, DragDropHandler dragDrop)
+void DragLayer::addTarget(QWidget *target, DropHandler &handler)
 {
-    m_pieces.addTarget(target, std::move(dragOver), std::move(dragDrop));
+    m_pieces.addTarget(target, handler);
     m_keyboard.becomeElement(target);
     connect(target, &QObject::destroyed, this, &DragLayer::forget, Qt::UniqueConnection);
     // The windowing system's drag and drop offers a drag only to windows that take drops.
@@ -219,10 +219,11 @@ bool DragLayer::dropEvent(QWidget *watched, QDropEvent *event)
     const QPoint pos = watched->mapTo(window, event->position().toPoint());
     judge(window->rect().contains(pos) ? widgetIn(window, pos) : nullptr);
     event->setDropAction(Qt::MoveAction);
-    // A window takes the drag as it enters, so that it is asked again on every move.
-    event->setAccepted(m_accepted || event->type() == QEvent::DragEnter);
-    if (event->type() == QEvent::Drop && m_accepted)
-        drop();
+    // A window takes the drag as it enters, so that it is asked again on every move. A drop it
+    // refuses leaves the drag to end as the system's does.
+    const bool dropped = event->type() == QEvent::Drop && m_accepted && drop(m_candidate);
+    event->setAccepted(dropped || (event->type() != QEvent::Drop && m_accepted)
+        || event->type() == QEvent::DragEnter);
     return true;
 }
 
@@ -253,23 +254,28 @@ void DragLayer::follow(QWidget *receiver, QMouseEvent *event)
     // pointer is.
     QWidget *window = receiver->window();
     const QPoint pos = receiver->mapTo(window, event->position().toPoint());
-    const QPoint globalPos = event->globalPosition().toPoint();
-    if (onlyIn(window, pos, globalPos)) {
-        judge(widgetIn(window, pos));
-        m_edgeScroll.follow(window, pos);
+    const Place place = placeOf(window, pos, event->globalPosition().toPoint());
+    if (place.window) {
+        judge(widgetIn(place.window, place.pos));
+        m_edgeScroll.follow(place.window, place.pos);
     } else if (!m_acrossByDragAndDrop) {
-        const Place place = placeOnScreen(globalPos);
-        judge(place.window ? widgetIn(place.window, place.pos) : nullptr);
+        judge(nullptr);
         // Beyond the edges of every window the drag's own window still scrolls toward the pointer.
-        if (place.window)
-            m_edgeScroll.follow(place.window, place.pos);
-        else
-            m_edgeScroll.follow(window, pos);
+        m_edgeScroll.follow(window, pos);
     } else if (event->type() == QEvent::MouseMove) {
         carryAcross();
     } else {
         judge(nullptr);
     }
+}
+
+DragLayer::Place DragLayer::placeOf(QWidget *window, QPoint pos, QPoint globalPos)
+{
+    if (onlyIn(window, pos, globalPos))
+        return {window, pos};
+    if (m_acrossByDragAndDrop)
+        return {};
+    return placeOnScreen(globalPos);
 }
 
 DragLayer::Place DragLayer::placeOnScreen(QPoint globalPos)
@@ -377,21 +383,25 @@ void DragLayer::carryAcross()
 
 void DragLayer::finish(QWidget *receiver, QMouseEvent *event)
 {
-    follow(receiver, event);
-    if (isDragging())
-        drop();
+    if (m_source.isNull()) {
+        cancel();
+        return;
+    }
+    QWidget *window = receiver->window();
+    const Place place = placeOf(window, receiver->mapTo(window, event->position().toPoint()),
+        event->globalPosition().toPoint());
+    drop(place.window ? widgetIn(place.window, place.pos) : nullptr);
 }
 
-void DragLayer::drop()
+bool DragLayer::drop(QWidget *target)
 {
-    const QPointer<QWidget> target = m_candidate;
     const QPointer<QWidget> source = m_source;
-    const bool dropped = m_accepted;
     // The drag is over before the drop runs, so whatever the drop does meets no drag.
     reset();
-    if (dropped && target)
-        m_pieces.drop(source, target);
-    Q_EMIT dragFinished(source, dropped ? target.data() : nullptr, dropped);
+    const QPointer<QWidget> guarded = target;
+    const bool dropped = target && m_pieces.drop(source, target);
+    Q_EMIT dragFinished(source, dropped ? guarded.data() : nullptr, dropped);
+    return dropped;
 }
 
 void DragLayer::cancel()

@@ -37,9 +37,9 @@ class QMouseEvent;
 // answers for the program's windows as before.
 //
 // The layer knows which widgets are sources and which are targets; what a target accepts and what
-// a drop does are the target's own handlers. A window registers each target with handlers that
-// already know which of its keys the target stands for, so a handler is told only what is dragged
-// and reads what that source carries from the source itself.
+// a drop does are its window's handlers (DropHandler), told the target and what is dragged, which
+// read what that source carries from the source itself. At release the target under the pointer
+// is asked once more and dropped on in the same call.
 //
 // The keyboard does every drag the mouse does (KeyboardPlay), through the same handlers (Pieces),
 // and screen readers are told each of its steps (Narration). The layer itself is the pointer's
@@ -49,8 +49,6 @@ class DragLayer : public QObject
     Q_OBJECT
 
 public:
-    using DragOverHandler = Pieces::DragOverHandler;
-    using DragDropHandler = Pieces::DragDropHandler;
     using Speech = Narration::Speech;
 
     // Filters the events of the whole application from now on.
@@ -58,7 +56,7 @@ public:
     ~DragLayer() override;
 
     void addSource(QWidget *source);
-    void addTarget(QWidget *target, DragOverHandler dragOver, DragDropHandler dragDrop);
+    void addTarget(QWidget *target, DropHandler &handler);
 
     // What screen readers are told when the keyboard lifts an element or drops something on it.
     void setSpeech(QWidget *element, Speech speech)
@@ -122,16 +120,19 @@ private:
     void begin(QWidget *source, QMouseEvent *event);
     void follow(QWidget *receiver, QMouseEvent *event);
     void finish(QWidget *receiver, QMouseEvent *event);
-    // The widget under a point of window, in its own coordinates, as QWidget::childAt finds it;
-    // the window itself where it has no child there.
-    QWidget *widgetIn(QWidget *window, QPoint pos);
-    // A point of the screen in whichever of the program's windows lies there, in that window's
-    // coordinates; no window where none of them does.
+    // Where a point of window, which the pointer is at, lies: in window, in another of the
+    // program's windows, or in none; also none where only the compositor knows.
     struct Place
     {
         QWidget *window = nullptr;
         QPoint pos;
     };
+    Place placeOf(QWidget *window, QPoint pos, QPoint globalPos);
+    // The widget under a point of window, in its own coordinates, as QWidget::childAt finds it;
+    // the window itself where it has no child there.
+    QWidget *widgetIn(QWidget *window, QPoint pos);
+    // A point of the screen in whichever of the program's windows lies there, in that window's
+    // coordinates; no window where none of them does.
     Place placeOnScreen(QPoint globalPos);
     // Where the widgets of window lie, for widgetIn.
     void mapWidgets(QWidget *window);
@@ -139,8 +140,9 @@ private:
     // program lies over it there.
     bool onlyIn(QWidget *window, QPoint pos, QPoint globalPos) const;
     void judge(QWidget *candidate);
-    // Ends the drag: drops on the candidate if it accepts, with no effect otherwise.
-    void drop();
+    // Ends the drag: drops on target if it takes the source, with no effect otherwise; whether it
+    // was dropped.
+    bool drop(QWidget *target);
     // Goes on with the drag through the windowing system's drag and drop until it ends there.
     void carryAcross();
     // Ends the drag, if there is one, with no effect.

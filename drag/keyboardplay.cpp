@@ -367,14 +367,14 @@ void KeyboardPlay::dropOn(QWidget *target)
     const QPointer<QWidget> source = m_lifted;
     m_lifted = nullptr;
     updateFrames();
-    if (!m_pieces.accepts(target, source)) {
+    // Told in the words of before the drop; said once it is done.
+    const QString drop = m_narration.dropOf(source, target);
+    const QPointer<QWidget> guarded = target;
+    if (!m_pieces.drop(source, target)) {
         m_narration.refused(target);
         Q_EMIT finished(source, nullptr, false);
         return;
     }
-    const QString drop = m_narration.dropOf(source, target);
-    const QPointer<QWidget> guarded = target;
-    m_pieces.drop(source, target);
     m_narration.dropped(guarded, drop);
     Q_EMIT finished(source, guarded, true);
 }

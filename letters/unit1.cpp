@@ -235,9 +235,7 @@ QLabel *TForm1::createSlot(const Keyboard::Key &key, DragLayer &drag)
     slot->setAccessibleDescription(Spoken::slotContents(QString()));
     slot->setCursor(Qt::PointingHandCursor);
     drag.addSource(slot);
-    drag.addTarget(
-        slot, [this, &key](QWidget *source) { return Label3DragOver(key, source); },
-        [this, &key](QWidget *source) { Label3DragDrop(key, source); });
+    drag.addTarget(slot, *this);
     const int index = Keyboard::indexOf(key);
     drag.setSpeech(slot,
         {[this, index] { return Spoken::slotLifted(m_board.slot(index).caption); },
@@ -247,7 +245,19 @@ QLabel *TForm1::createSlot(const Keyboard::Key &key, DragLayer &drag)
     return slot;
 }
 
-bool TForm1::Label3DragOver(const Keyboard::Key &, QWidget *source) const
+bool TForm1::dragOver(const QWidget *, QWidget *source) const
+{
+    return Label3DragOver(source);
+}
+
+void TForm1::dragDrop(const QWidget *target, QWidget *source)
+{
+    const auto slot = std::find(m_slots.cbegin(), m_slots.cend(), target);
+    if (slot != m_slots.cend())
+        Label3DragDrop(Keyboard::keys[std::size_t(slot - m_slots.cbegin())], source);
+}
+
+bool TForm1::Label3DragOver(QWidget *source) const
 {
     return qobject_cast<QLabel *>(source) != nullptr;
 }

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "drag/pieces.h"
 #include "letters/letterboard.h"
 #include "letters/palette.h"
 #include "widgets/formwindow.h"
@@ -17,7 +18,7 @@ class QPushButton;
 
 // The first window: the letter task. The pupil drags characters from the palette onto the blank
 // keys, presses "Проверка", and once the board is right "Далее" leads to the next task.
-class TForm1 : public FormWindow
+class TForm1 : public FormWindow, private DropHandler
 {
     Q_OBJECT
 
@@ -29,13 +30,18 @@ public:
 
     const LetterBoard &board() const { return m_board; }
 
-    // Handlers. The drag handlers serve every slot alike, told the slot's key and what is dragged.
-    bool Label3DragOver(const Keyboard::Key &key, QWidget *source) const;
+    // Handlers. The drag handlers serve every slot alike: told what is dragged, and the drop the
+    // slot's key.
+    bool Label3DragOver(QWidget *source) const;
     void Label3DragDrop(const Keyboard::Key &key, QWidget *source);
     void SpeedButton1Click();
     void BitBtn2Click();
 
 private:
+    // A drag over a slot, or a drop on it, runs that slot's handler.
+    bool dragOver(const QWidget *target, QWidget *source) const override;
+    void dragDrop(const QWidget *target, QWidget *source) override;
+
     void createCheckButton();
     void createKeyCaps();
     void createLabels(DragLayer &drag);

@@ -26,7 +26,7 @@ namespace {
 
 // Two small windows side by side. In each: a source label that is also a target, a plain target,
 // a button that is neither, and empty ground. Targets accept labels only.
-struct Fixture
+struct Fixture : DropHandler
 {
     struct Side
     {
@@ -55,16 +55,19 @@ struct Fixture
             drag.addSource(side.source);
             drag.addSource(side.picture);
             for (QLabel *target : {side.source, side.target})
-                drag.addTarget(
-                    target,
-                    [this, target](QWidget *source) {
-                        asked.append(target);
-                        return qobject_cast<QLabel *>(source) != nullptr;
-                    },
-                    [this, target](
-                        QWidget *source) { drops.append(std::make_pair(target, source)); });
+                drag.addTarget(target, *this);
             side.window->show();
         }
+    }
+
+    bool dragOver(const QWidget *target, QWidget *source) const override
+    {
+        asked.append(const_cast<QWidget *>(target));
+        return qobject_cast<QLabel *>(source) != nullptr;
+    }
+    void dragDrop(const QWidget *target, QWidget *source) override
+    {
+        drops.append(std::make_pair(const_cast<QWidget *>(target), source));
     }
 
     bool shown() const
@@ -74,7 +77,7 @@ struct Fixture
     }
 
     Side sides[2];
-    QList<QWidget *> asked;
+    mutable QList<QWidget *> asked;
     QList<std::pair<QWidget *, QWidget *>> drops;
 };
 
@@ -103,13 +106,7 @@ struct ScrollingWindow
             auto *key = new QLabel(u"K%1"_s.arg(y / 100), content);
             key->setGeometry(0, y, contentSize.width(), std::min(100, contentSize.height() - y));
             keys.append(key);
-            drag.addTarget(
-                key,
-                [&f, key](QWidget *source) {
-                    f.asked.append(key);
-                    return qobject_cast<QLabel *>(source) != nullptr;
-                },
-                [&f, key](QWidget *source) { f.drops.append(std::make_pair(key, source)); });
+            drag.addTarget(key, f);
         }
         drag.addSource(keys.first());
         window->setWidget(content);

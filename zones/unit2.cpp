@@ -223,9 +223,7 @@ void TForm2::createTargets(DragLayer &drag)
         target->setStyle(style);
         target->setToolTipDuration(tooltipDuration);
         drag.addSource(target);
-        drag.addTarget(
-            target, [this, &key](QWidget *source) { return Image31DragOver(key, source); },
-            [this, &key](QWidget *source) { Image10DragDrop(key, source); });
+        drag.addTarget(target, *this);
         DragLayer::Speech speech = shapeSpeech(target);
         speech.place = [&key] { return Spoken::targetPlace(key); };
         drag.setSpeech(target, speech);
@@ -255,7 +253,19 @@ void TForm2::createLetters(DragLayer &drag)
     }
 }
 
-bool TForm2::Image31DragOver(const Keyboard::Key &, QWidget *source) const
+bool TForm2::dragOver(const QWidget *, QWidget *source) const
+{
+    return Image31DragOver(source);
+}
+
+void TForm2::dragDrop(const QWidget *target, QWidget *source)
+{
+    const auto found = std::find(m_targets.cbegin(), m_targets.cend(), target);
+    if (found != m_targets.cend())
+        Image10DragDrop(Keyboard::keys[std::size_t(found - m_targets.cbegin())], source);
+}
+
+bool TForm2::Image31DragOver(QWidget *source) const
 {
     return qobject_cast<ShapePicture *>(source) != nullptr;
 }

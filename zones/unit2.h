@@ -17,7 +17,7 @@ class QPushButton;
 
 // The second window: the finger-zone task. The pupil drags the shapes of the palette onto the
 // lettered keys, one shape for the finger that types each key, and presses "Проверка".
-class TForm2 : public FormWindow
+class TForm2 : public FormWindow, private DropHandler
 {
     Q_OBJECT
 
@@ -31,13 +31,17 @@ public:
 
     const ZoneBoard &board() const { return m_board; }
 
-    // Handlers. The drag handlers serve every target alike, told the target's key and what is
-    // dragged.
-    bool Image31DragOver(const Keyboard::Key &key, QWidget *source) const;
+    // Handlers. The drag handlers serve every target alike: told what is dragged, and the drop the
+    // target's key.
+    bool Image31DragOver(QWidget *source) const;
     void Image10DragDrop(const Keyboard::Key &key, QWidget *source);
     void BitBtn1Click();
 
 private:
+    // A drag over a target, or a drop on it, runs that target's handler.
+    bool dragOver(const QWidget *target, QWidget *source) const override;
+    void dragDrop(const QWidget *target, QWidget *source) override;
+
     void createPalette(DragLayer &drag);
     void createKeyCaps();
     void createTargets(DragLayer &drag);
