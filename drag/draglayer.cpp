@@ -49,9 +49,10 @@ QPoint inWindowAsPlaced(QWidget *window, QPoint globalPos)
 
 } // namespace
 
-DragLayer::DragLayer(QObject *parent)
+DragLayer::DragLayer(const Pieces &pieces, KeyboardPlay &keyboard, QObject *parent)
     : QObject(parent)
-    , m_keyboard(m_pieces, m_narration)
+    , m_pieces(pieces)
+    , m_keyboard(keyboard)
     , m_acrossByDragAndDrop(QGuiApplication::platformName().startsWith(u"wayland"))
     , m_edgeScroll(
           [this](QWidget *window, QPoint pos) {
@@ -67,22 +68,6 @@ DragLayer::~DragLayer()
 {
     cancel();
     m_keyboard.putDown(KeyboardPlay::Telling::Silently);
-}
-
-void DragLayer::addSource(QWidget *source)
-{
-    m_pieces.addSource(source);
-    m_keyboard.becomeElement(source);
-    connect(source, &QObject::destroyed, this, &DragLayer::forget, Qt::UniqueConnection);
-}
-
-void DragLayer::addTarget(QWidget *target, DropHandler &handler)
-{
-    m_pieces.addTarget(target, handler);
-    m_keyboard.becomeElement(target);
-    connect(target, &QObject::destroyed, this, &DragLayer::forget, Qt::UniqueConnection);
-    // The windowing system's drag and drop offers a drag only to windows that take drops.
-    target->window()->setAcceptDrops(true);
 }
 
 bool DragLayer::eventFilter(QObject *watched, QEvent *event)
@@ -231,6 +216,8 @@ void DragLayer::begin(QWidget *source, QMouseEvent *event)
 {
     m_dragging = true;
     m_source = source;
+    // A source destroyed in the drag, as its window goes, ends it.
+    connect(source, &QObject::destroyed, this, &DragLayer::sourceDestroyed, Qt::UniqueConnection);
     m_candidate = nullptr;
     m_accepted = false;
     QGuiApplication::setOverrideCursor(cursorFor(false));
@@ -423,11 +410,8 @@ void DragLayer::reset()
     QGuiApplication::restoreOverrideCursor();
 }
 
-void DragLayer::forget(QObject *widget)
+void DragLayer::sourceDestroyed(QObject *source)
 {
-    m_pieces.forget(widget);
-    m_narration.forget(widget);
-    m_keyboard.forget(widget);
-    if (isDragging() && (m_source.isNull() || widget == m_source.data()))
+    if (isDragging() && (m_source.isNull() || source == m_source.data()))
         cancel();
 }

@@ -5,7 +5,6 @@
 
 #include "drag/edgescroll.h"
 #include "drag/keyboardplay.h"
-#include "drag/narration.h"
 #include "drag/pieces.h"
 
 #include <QObject>
@@ -42,57 +41,17 @@ class QMouseEvent;
 // is asked once more and dropped on in the same call.
 //
 // The keyboard does every drag the mouse does (KeyboardPlay), through the same handlers (Pieces),
-// and screen readers are told each of its steps (Narration). The layer itself is the pointer's
-// drag; it says nothing.
+// and screen readers are told each of its steps. The layer itself is the pointer's drag; it says
+// nothing.
 class DragLayer : public QObject
 {
     Q_OBJECT
 
 public:
-    using Speech = Narration::Speech;
-
-    // Filters the events of the whole application from now on.
-    explicit DragLayer(QObject *parent = nullptr);
+    // Filters the events of the whole application from now on, and hands keyboard every event and
+    // the keys that the pointer's drag does not take.
+    DragLayer(const Pieces &pieces, KeyboardPlay &keyboard, QObject *parent = nullptr);
     ~DragLayer() override;
-
-    void addSource(QWidget *source);
-    void addTarget(QWidget *target, DropHandler &handler);
-
-    // What screen readers are told when the keyboard lifts an element or drops something on it.
-    void setSpeech(QWidget *element, Speech speech)
-    {
-        m_narration.setSpeech(element, std::move(speech));
-    }
-
-    // A window's group of elements for the keyboard, in rows in reading order; a window's groups
-    // are walked in the order they are added, before its buttons.
-    void addFocusGroup(const FocusGroups::Rows &rows) { m_keyboard.addFocusGroup(rows); }
-    // Elements shown to screen readers as one list, named name: a row of keys, a palette.
-    void addAccessibleList(const QString &name, const QList<QWidget *> &elements)
-    {
-        m_keyboard.addAccessibleList(name, elements);
-    }
-
-    // Typing one of characters in element's window takes the keyboard's focus to it.
-    void setTypedKeys(QWidget *element, const QString &characters)
-    {
-        m_keyboard.setTypedKeys(element, characters);
-    }
-    // Whether a target holds nothing yet, for the keyboard's way to the next such target.
-    void setHoldsNothing(QWidget *target, std::function<bool()> holdsNothing)
-    {
-        m_keyboard.setHoldsNothing(target, std::move(holdsNothing));
-    }
-    // How the keyboard plays window, said once as it first comes up.
-    void setHint(QWidget *window, const QString &hint) { m_keyboard.setHint(window, hint); }
-
-    // The source the keyboard has lifted, or nullptr.
-    QWidget *lifted() const { return m_keyboard.lifted(); }
-    // What Space or Enter does on element (see KeyboardPlay::press).
-    void press(QWidget *element) { m_keyboard.press(element); }
-    // Whether the keyboard frames are shown: from the first key pressed to the next use of the
-    // mouse.
-    bool isKeyboardShown() const { return m_keyboard.isShown(); }
 
     bool isDragging() const { return m_dragging; }
     QWidget *source() const { return m_source; }
@@ -148,7 +107,7 @@ private:
     // Ends the drag, if there is one, with no effect.
     void cancel();
     void reset();
-    void forget(QObject *widget);
+    void sourceDestroyed(QObject *source);
 
     // The widgets a point of a window may fall on, in window coordinates, each cut to the widgets
     // it lies in, in the order QWidget::childAt looks at them: a child's own children before it,
@@ -164,9 +123,8 @@ private:
     bool m_mapStale = true;
     bool m_masked = false; // a widget of the window has a mask; then QWidget::childAt answers
 
-    Pieces m_pieces;
-    Narration m_narration;
-    KeyboardPlay m_keyboard;
+    const Pieces &m_pieces;
+    KeyboardPlay &m_keyboard;
 
     // A Wayland compositor, which keeps where windows are to itself.
     const bool m_acrossByDragAndDrop;

@@ -141,10 +141,9 @@ bool isPress(const QKeyEvent *event)
 
 } // namespace
 
-KeyboardPlay::KeyboardPlay(const Pieces &pieces, const Narration &narration, QObject *parent)
+KeyboardPlay::KeyboardPlay(const Pieces &pieces, QObject *parent)
     : QObject(parent)
     , m_pieces(pieces)
-    , m_narration(narration)
 {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         m_groups.focused(now);
@@ -174,16 +173,28 @@ void KeyboardPlay::addFocusGroup(const FocusGroups::Rows &rows)
 {
     m_groups.add(rows);
     for (const QList<QWidget *> &row : rows)
-        for (QWidget *widget : row)
-            if (qobject_cast<QAbstractButton *>(widget) && !playOf(widget)
+        for (QWidget *widget : row) {
+            follow(widget);
+            if (m_pieces.isSource(widget) || m_pieces.isTarget(widget)) {
+                becomeElement(widget);
+            } else if (qobject_cast<QAbstractButton *>(widget)
                 && widget->focusPolicy() == Qt::NoFocus) {
                 widget->setProperty(reachedProperty, true);
                 remakeInterface<ReachedButtonInterface>(widget);
             }
+        }
+}
+
+void KeyboardPlay::setSpeech(QWidget *element, Speech speech)
+{
+    follow(element);
+    m_narration.setSpeech(element, std::move(speech));
 }
 
 void KeyboardPlay::addAccessibleList(const QString &name, const QList<QWidget *> &elements)
 {
+    for (QWidget *element : elements)
+        follow(element);
     m_lists.add(name, elements);
 }
 
@@ -199,16 +210,19 @@ void KeyboardPlay::becomeElement(QWidget *element)
 
 void KeyboardPlay::setTypedKeys(QWidget *element, const QString &characters)
 {
+    follow(element);
     m_typedKeys.insert(element, characters.toUpper());
 }
 
 void KeyboardPlay::setHoldsNothing(QWidget *target, std::function<bool()> holdsNothing)
 {
+    follow(target);
     m_holdsNothing.insert(target, std::move(holdsNothing));
 }
 
 void KeyboardPlay::setHint(QWidget *window, const QString &hint)
 {
+    follow(window);
     m_hints.insert(window, hint);
 }
 
@@ -220,14 +234,20 @@ QString KeyboardPlay::carrying(QWidget *element) const
     return m_narration.carrying(m_lifted, target && !m_pieces.accepts(element, m_lifted));
 }
 
+void KeyboardPlay::follow(QWidget *element)
+{
+    connect(element, &QObject::destroyed, this, &KeyboardPlay::forget, Qt::UniqueConnection);
+}
+
 void KeyboardPlay::forget(QObject *element)
 {
     m_typedKeys.remove(element);
     m_holdsNothing.remove(element);
     m_hints.remove(element);
     m_lists.forget(element);
+    m_narration.forget(element);
     // Elements go with their windows, as the program ends.
-    if (m_lifted.isNull() || element == m_lifted.data())
+    if (element == m_lifted.data())
         putDown(Telling::Silently);
 }
 

@@ -6,11 +6,14 @@
 void Pieces::addSource(QWidget *source)
 {
     m_sources.insert(source);
+    connect(source, &QObject::destroyed, this, &Pieces::forget, Qt::UniqueConnection);
 }
 
 void Pieces::addTarget(QWidget *target, DropHandler &handler)
 {
     m_targets.insert(target, &handler);
+    connect(target, &QObject::destroyed, this, &Pieces::forget, Qt::UniqueConnection);
+    target->window()->setAcceptDrops(true);
 }
 
 void Pieces::forget(QObject *widget)

@@ -23,15 +23,21 @@ protected:
     ~DropHandler() = default;
 };
 
-// The widgets a drag layer knows: which are sources, and which are targets, each with the handler
-// of its window. Whether a target takes what is dragged and what a drop does are asked here alone,
-// so that the pointer's drops and the keyboard's reach the handlers the same way.
-class Pieces
+// The pieces of the program's drags: which widgets are sources, and which are targets, each with
+// the handler of its window. Both the pointer's drag (DragLayer) and the keyboard's play
+// (KeyboardPlay) ask here alone whether a target takes what is dragged and what a drop does, so
+// that their drops reach the handlers the same way. A widget is forgotten as it is destroyed.
+class Pieces : public QObject
 {
+    Q_OBJECT
+
 public:
+    using QObject::QObject;
+
     void addSource(QWidget *source);
+    // Also lets target's window take the windowing system's drag and drop, which offers a drag
+    // only to windows that take drops.
     void addTarget(QWidget *target, DropHandler &handler);
-    void forget(QObject *widget);
 
     bool isSource(const QObject *widget) const;
     bool isTarget(const QObject *widget) const;
@@ -43,6 +49,8 @@ public:
     bool drop(QWidget *source, const QWidget *target) const;
 
 private:
+    void forget(QObject *widget);
+
     QSet<const QObject *> m_sources;
     QHash<const QObject *, DropHandler *> m_targets;
 };

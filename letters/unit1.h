@@ -11,7 +11,7 @@
 #include <array>
 #include <functional>
 
-class DragLayer;
+class KeyboardPlay;
 class PictureBox;
 class QLabel;
 class QPushButton;
@@ -23,7 +23,7 @@ class TForm1 : public FormWindow, private DropHandler
     Q_OBJECT
 
 public:
-    explicit TForm1(DragLayer &drag, QWidget *parent = nullptr);
+    explicit TForm1(Pieces &pieces, KeyboardPlay &keyboard, QWidget *parent = nullptr);
 
     // Gives what "Далее" does: bring up the next task's window; asked each time it is pressed.
     void setNextTask(std::function<void()> nextTask) { m_nextTask = std::move(nextTask); }
@@ -44,9 +44,9 @@ private:
 
     void createCheckButton();
     void createKeyCaps();
-    void createLabels(DragLayer &drag);
-    QLabel *createTile(const Palette::Tile &tile, DragLayer &drag);
-    QLabel *createSlot(const Keyboard::Key &key, DragLayer &drag);
+    void createLabels(Pieces &pieces, KeyboardPlay &keyboard);
+    QLabel *createTile(const Palette::Tile &tile, Pieces &pieces, KeyboardPlay &keyboard);
+    QLabel *createSlot(const Keyboard::Key &key, Pieces &pieces, KeyboardPlay &keyboard);
     void showSlot(int key);
     void showMessage();
 

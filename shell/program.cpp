@@ -15,7 +15,7 @@
 #include <QImage>
 
 Program::Program()
-    : m_form1(std::make_unique<TForm1>(m_drag))
+    : m_form1(std::make_unique<TForm1>(m_pieces, m_keyboard))
     // One icon for both windows, so each of its sizes is drawn once.
     , m_windowIcon(Pictures::windowIcon())
     , m_preparation(m_form1.get())
@@ -45,7 +45,7 @@ Program::Program()
 TForm2 *Program::form2()
 {
     if (!m_form2) {
-        m_form2 = new TForm2(m_drag, m_form1.get());
+        m_form2 = new TForm2(m_pieces, m_keyboard, m_form1.get());
         m_form2->setWindowIcon(m_windowIcon);
     }
     return m_form2;

@@ -365,13 +365,13 @@ void TestAccessibility::piecesArePressedToLiftAndDrop()
     QVERIFY(!piece->state().pressed);
 
     press(from);
-    QCOMPARE(m_program->drag().lifted(), from);
+    QCOMPARE(m_program->keyboard().lifted(), from);
     QVERIFY(piece->state().pressed);
     QVERIFY(piece->state().focused);
     QCOMPARE(window->announcement(), lifted);
 
     press(to);
-    QCOMPARE(m_program->drag().lifted(), nullptr);
+    QCOMPARE(m_program->keyboard().lifted(), nullptr);
     QVERIFY(!piece->state().pressed);
     QCOMPARE(window->announcement(), dropped);
     QCOMPARE(spokenDescription(to), holds);

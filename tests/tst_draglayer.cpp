@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "pointer.h"
 #include "drag/draglayer.h"
+#include "drag/keyboardplay.h"
+#include "drag/pieces.h"
+#include "pointer.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -24,6 +26,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The pointer's drag of a set of pieces, with the keyboard's play beside it as the program has it.
+struct Layer
+{
+    Pieces pieces;
+    KeyboardPlay keyboard {pieces};
+    DragLayer drag {pieces, keyboard};
+};
+
 // Two small windows side by side. In each: a source label that is also a target, a plain target,
 // a button that is neither, and empty ground. Targets accept labels only.
 struct Fixture : DropHandler
@@ -37,7 +47,7 @@ struct Fixture : DropHandler
         QWidget *picture = nullptr; // a source that is no label, so nothing accepts it
     };
 
-    explicit Fixture(DragLayer &drag)
+    explicit Fixture(Pieces &pieces)
     {
         for (int i = 0; i < 2; ++i) {
             Side &side = sides[i];
@@ -52,10 +62,10 @@ struct Fixture : DropHandler
             side.picture = new QWidget(side.window.get());
             side.picture->setGeometry(10, 100, 50, 50);
 
-            drag.addSource(side.source);
-            drag.addSource(side.picture);
+            pieces.addSource(side.source);
+            pieces.addSource(side.picture);
             for (QLabel *target : {side.source, side.target})
-                drag.addTarget(target, *this);
+                pieces.addTarget(target, *this);
             side.window->show();
         }
     }
@@ -96,7 +106,7 @@ QPoint empty(const Fixture::Side &side)
 // is a source too. It stands to the right of Fixture's windows.
 struct ScrollingWindow
 {
-    ScrollingWindow(DragLayer &drag, Fixture &f, QSize contentSize)
+    ScrollingWindow(Pieces &pieces, Fixture &f, QSize contentSize)
     {
         window->setWindowFlags(Qt::Window);
         window->setGeometry(1200, 100, 200, 160);
@@ -106,9 +116,9 @@ struct ScrollingWindow
             auto *key = new QLabel(u"K%1"_s.arg(y / 100), content);
             key->setGeometry(0, y, contentSize.width(), std::min(100, contentSize.height() - y));
             keys.append(key);
-            drag.addTarget(key, f);
+            pieces.addTarget(key, f);
         }
-        drag.addSource(keys.first());
+        pieces.addSource(keys.first());
         window->setWidget(content);
         window->show();
     }
@@ -209,8 +219,9 @@ void TestDragLayer::dropTarget()
     QFETCH(QString, to);
     QFETCH(bool, dropped);
 
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     const auto widget = [&](int side, const QString &name) -> QWidget * {
         const Fixture::Side &s = f.sides[side];
@@ -257,13 +268,14 @@ void TestDragLayer::typedOnATarget()
     QFETCH(QString, typed);
     QFETCH(bool, dropped);
 
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     const Fixture::Side &side = f.sides[0];
-    drag.addFocusGroup({{side.source, side.picture}, {side.target}});
-    drag.setTypedKeys(side.source, u"s"_s);
-    drag.setTypedKeys(side.picture, u"p"_s);
+    layer.keyboard.addFocusGroup({{side.source, side.picture}, {side.target}});
+    layer.keyboard.setTypedKeys(side.source, u"s"_s);
+    layer.keyboard.setTypedKeys(side.picture, u"p"_s);
     side.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(side.window.get()));
     side.target->setFocus(Qt::TabFocusReason);
@@ -279,14 +291,14 @@ void TestDragLayer::typedOnATarget()
     QCOMPARE(f.drops.size(), dropped ? 1 : 0);
     if (dropped)
         QCOMPARE(f.drops.at(0), std::make_pair(static_cast<QWidget *>(side.target), source));
-    QCOMPARE(drag.lifted(), nullptr);
+    QCOMPARE(layer.keyboard.lifted(), nullptr);
     QCOMPARE(QApplication::focusWidget(), side.target);
 }
 
 void TestDragLayer::askedOnPressEveryMoveAndRelease()
 {
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     QLabel *source = f.sides[0].source;
     QLabel *target = f.sides[0].target;
@@ -306,8 +318,9 @@ void TestDragLayer::askedOnPressEveryMoveAndRelease()
 
 void TestDragLayer::cursorFollowsAcceptance()
 {
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
 
     Pointer pointer;
@@ -332,8 +345,9 @@ void TestDragLayer::cursorFollowsAcceptance()
 
 void TestDragLayer::rightButtonDrops()
 {
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
 
     Pointer pointer;
@@ -367,8 +381,9 @@ void TestDragLayer::endsWithNoEffect()
 {
     QFETCH(QString, how);
 
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     QSignalSpy finished(&drag, &DragLayer::dragFinished);
 
@@ -412,8 +427,9 @@ void TestDragLayer::endsWithNoEffect()
 
 void TestDragLayer::screenChangeMidDrag()
 {
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect full = screen->geometry();
@@ -439,8 +455,9 @@ void TestDragLayer::screenChangeMidDrag()
 
 void TestDragLayer::doubleClickDropsTwice()
 {
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
 
     Pointer pointer;
@@ -453,8 +470,9 @@ void TestDragLayer::doubleClickDropsTwice()
 
 void TestDragLayer::otherWidgetsGetNothingDuringDrag()
 {
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     QPushButton *button = f.sides[0].button;
     button->setFocusPolicy(Qt::StrongFocus);
@@ -475,8 +493,9 @@ void TestDragLayer::otherWidgetsGetNothingDuringDrag()
 
 void TestDragLayer::pressOnNonSourceIsLeftAlone()
 {
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     QSignalSpy clicked(f.sides[0].button, &QPushButton::clicked);
 
@@ -503,8 +522,9 @@ void TestDragLayer::fingerDrags()
     QFETCH(QString, ending);
     QFETCH(bool, dropped);
 
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     static QPointingDevice *screen = QTest::createTouchDevice();
     QWindow *window = f.sides[0].window->windowHandle();
@@ -547,8 +567,9 @@ void TestDragLayer::windowsThatKnowNotWhereTheyAre()
 {
     QFETCH(QString, place);
 
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     // The pupil works in the first window, which is in front.
     f.sides[0].window->activateWindow();
@@ -578,8 +599,9 @@ void TestDragLayer::windowsThatKnowNotWhereTheyAre()
 // active window onto a place where another window of the program lies over it.
 void TestDragLayer::activeWindowBehindAnother()
 {
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     // The second window, in front, covers the first one's target with its own source label.
     f.sides[1].window->move(f.sides[0].window->pos() + QPoint(90, 0));
@@ -696,8 +718,9 @@ void TestDragLayer::candidateFollowsChanges()
     QFETCH(WindowChange, before);
     QFETCH(WindowChange, change);
 
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     Fixture::Side &side = f.sides[0];
     QWidget *window = side.window.get();
@@ -751,8 +774,9 @@ void TestDragLayer::acrossByTheSystemsDragAndDrop()
     QFETCH(QString, format);
     QFETCH(bool, dropped);
 
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     QSignalSpy finished(&drag, &DragLayer::dragFinished);
     const Fixture::Side &side = f.sides[toSide];
@@ -825,9 +849,10 @@ void TestDragLayer::heldAtTheEdgeScrolls()
     QFETCH(QPoint, held);
     QFETCH(int, droppedOn);
 
-    DragLayer drag;
-    Fixture f(drag);
-    ScrollingWindow scrolling(drag, f, content);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
+    ScrollingWindow scrolling(layer.pieces, f, content);
     QVERIFY(f.shown());
     QVERIFY(QTest::qWaitForWindowExposed(scrolling.window.get()));
     QScrollArea *window = scrolling.window.get();

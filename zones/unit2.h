@@ -4,7 +4,8 @@
 #pragma once
 
 #include "core/shapes.h"
-#include "drag/draglayer.h"
+#include "drag/keyboardplay.h"
+#include "drag/pieces.h"
 #include "widgets/formwindow.h"
 #include "zones/zoneboard.h"
 
@@ -22,7 +23,7 @@ class TForm2 : public FormWindow, private DropHandler
     Q_OBJECT
 
 public:
-    explicit TForm2(DragLayer &drag, QWidget *parent = nullptr);
+    explicit TForm2(Pieces &pieces, KeyboardPlay &keyboard, QWidget *parent = nullptr);
 
     // Brings the window to the front as the task begins, "Проверка" focused, so that Enter
     // checks the board at once: also when it comes back after being closed with the focus on a
@@ -42,12 +43,12 @@ private:
     bool dragOver(const QWidget *target, QWidget *source) const override;
     void dragDrop(const QWidget *target, QWidget *source) override;
 
-    void createPalette(DragLayer &drag);
+    void createPalette(Pieces &pieces, KeyboardPlay &keyboard);
     void createKeyCaps();
-    void createTargets(DragLayer &drag);
-    void createLetters(DragLayer &drag);
+    void createTargets(Pieces &pieces, KeyboardPlay &keyboard);
+    void createLetters(Pieces &pieces, KeyboardPlay &keyboard);
     // What screen readers are told when the keyboard lifts the picture: the shape it carries.
-    static DragLayer::Speech shapeSpeech(const ShapePicture *picture);
+    static KeyboardPlay::Speech shapeSpeech(const ShapePicture *picture);
     void showTarget(int key);
     void showMessage();
 
