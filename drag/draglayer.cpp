@@ -93,22 +93,6 @@ bool DragLayer::eventFilter(QObject *watched, QEvent *event)
     // pointer stays on the source after the drag.
     if (!watched->isWidgetType())
         return false;
-    switch (type) {
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::ShowToParent:
-    case QEvent::HideToParent:
-    case QEvent::ZOrderChange:
-    case QEvent::ChildAdded:
-    case QEvent::ChildRemoved:
-    case QEvent::ParentChange:
-        m_mapStale = true;
-        break;
-    default:
-        break;
-    }
     m_keyboard.noteInput(event);
 
     switch (type) {
@@ -282,47 +266,8 @@ DragLayer::Place DragLayer::placeOnScreen(QPoint globalPos)
 
 QWidget *DragLayer::widgetIn(QWidget *window, QPoint pos)
 {
-    // A drag asks on every move; QWidget::childAt would walk every widget of the window each time.
-    if (m_mapStale || m_mapped != window)
-        mapWidgets(window);
-    if (m_masked) {
-        QWidget *child = window->childAt(pos);
-        return child ? child : window;
-    }
-    // QRect::contains is not inlined; the comparisons are.
-    const auto spot = std::find_if(m_spots.cbegin(), m_spots.cend(), [pos](const Spot &s) {
-        return pos.x() >= s.rect.left() && pos.x() <= s.rect.right() && pos.y() >= s.rect.top()
-            && pos.y() <= s.rect.bottom();
-    });
-    return spot != m_spots.cend() ? spot->widget : window;
-}
-
-void DragLayer::mapWidgets(QWidget *window)
-{
-    m_spots.clear();
-    m_mapped = window;
-    m_mapStale = false;
-    m_masked = false;
-    // The same widgets childAt looks at: the shown ones that take the mouse, not other windows.
-    const std::function<void(const QWidget *, QPoint, QRect)> map
-        = [&](const QWidget *parent, QPoint offset, QRect within) {
-              const QObjectList &children = parent->children();
-              for (auto it = children.crbegin(); it != children.crend(); ++it) {
-                  auto *child = qobject_cast<QWidget *>(*it);
-                  if (!child || child->isWindow() || child->isHidden()
-                      || child->testAttribute(Qt::WA_TransparentForMouseEvents))
-                      continue;
-                  if (!child->mask().isEmpty())
-                      m_masked = true;
-                  const QPoint origin = offset + child->pos();
-                  const QRect rect = QRect(origin, child->size()) & within;
-                  if (rect.isEmpty())
-                      continue;
-                  map(child, origin, rect);
-                  m_spots.push_back({rect, child});
-              }
-          };
-    map(window, {}, window->rect());
+    QWidget *child = window->childAt(pos);
+    return child ? child : window;
 }
 
 bool DragLayer::onlyIn(QWidget *window, QPoint pos, QPoint globalPos) const

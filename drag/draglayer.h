@@ -12,8 +12,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <vector>
-
 class QDropEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -93,8 +91,6 @@ private:
     // A point of the screen in whichever of the program's windows lies there, in that window's
     // coordinates; no window where none of them does.
     Place placeOnScreen(QPoint globalPos);
-    // Where the widgets of window lie, for widgetIn.
-    void mapWidgets(QWidget *window);
     // Whether pos, in window's coordinates, lies in that window and no other window of the
     // program lies over it there.
     bool onlyIn(QWidget *window, QPoint pos, QPoint globalPos) const;
@@ -108,20 +104,6 @@ private:
     void cancel();
     void reset();
     void sourceDestroyed(QObject *source);
-
-    // The widgets a point of a window may fall on, in window coordinates, each cut to the widgets
-    // it lies in, in the order QWidget::childAt looks at them: a child's own children before it,
-    // the children above before those below. A move, a resize, a show or hide, a restacking or a
-    // new or lost child anywhere in the program makes the map stale.
-    struct Spot
-    {
-        QRect rect;
-        QWidget *widget;
-    };
-    std::vector<Spot> m_spots;
-    QPointer<QWidget> m_mapped; // the window m_spots is of
-    bool m_mapStale = true;
-    bool m_masked = false; // a widget of the window has a mask; then QWidget::childAt answers
 
     const Pieces &m_pieces;
     KeyboardPlay &m_keyboard;
