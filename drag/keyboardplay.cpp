@@ -211,7 +211,9 @@ void KeyboardPlay::becomeElement(QWidget *element)
 void KeyboardPlay::setTypedKeys(QWidget *element, const QString &characters)
 {
     follow(element);
-    m_typedKeys.insert(element, characters.toUpper());
+    const auto isElement = [element](const auto &typed) { return typed.first == element; };
+    m_typedKeys.removeIf(isElement);
+    m_typedKeys.append({element, characters.toUpper()});
 }
 
 void KeyboardPlay::setHoldsNothing(QWidget *target, std::function<bool()> holdsNothing)
@@ -241,7 +243,7 @@ void KeyboardPlay::follow(QWidget *element)
 
 void KeyboardPlay::forget(QObject *element)
 {
-    m_typedKeys.remove(element);
+    m_typedKeys.removeIf([element](const auto &typed) { return typed.first == element; });
     m_holdsNothing.remove(element);
     m_hints.remove(element);
     m_lists.forget(element);
@@ -430,11 +432,11 @@ QWidget *KeyboardPlay::typedIn(const QWidget *window, const QKeyEvent *event) co
     // An element's own character comes before a character typed at its place on another layout
     // ("." is the dot's own, and Ю's on a Latin layout).
     QWidget *found = nullptr;
-    for (auto it = m_typedKeys.cbegin(); it != m_typedKeys.cend(); ++it) {
-        auto *element = static_cast<QWidget *>(const_cast<QObject *>(it.key()));
-        if (element->window() != window || !it.value().contains(typed))
+    for (const auto &[object, characters] : m_typedKeys) {
+        auto *element = static_cast<QWidget *>(const_cast<QObject *>(object));
+        if (element->window() != window || !characters.contains(typed))
             continue;
-        if (it.value().front() == typed)
+        if (characters.front() == typed)
             return element;
         found = found ? found : element;
     }

@@ -110,7 +110,9 @@ private:
     Narration m_narration;
     FocusGroups m_groups;
     AccessibleLists m_lists;
-    QHash<const QObject *, QString> m_typedKeys;
+    // In the order they are set, so that which element a character takes the focus to never
+    // depends on where a hash put them.
+    QList<std::pair<const QObject *, QString>> m_typedKeys;
     QHash<const QObject *, std::function<bool()>> m_holdsNothing;
     QHash<const QObject *, QString> m_hints;
     QPointer<QWidget> m_lifted;

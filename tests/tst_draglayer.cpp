@@ -7,6 +7,7 @@
 #include "pointer.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <qpa/qplatformdrag.h>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -166,6 +168,10 @@ private Q_SLOTS:
     void dropTarget();
     void typedOnATarget_data();
     void typedOnATarget();
+    void typedChoosesItsOwnElement_data();
+    void typedChoosesItsOwnElement();
+    void typedWithAModifierTypesNothing_data();
+    void typedWithAModifierTypesNothing();
     void askedOnPressEveryMoveAndRelease();
     void cursorFollowsAcceptance();
     void rightButtonDrops();
@@ -293,6 +299,77 @@ void TestDragLayer::typedOnATarget()
         QCOMPARE(f.drops.at(0), std::make_pair(static_cast<QWidget *>(side.target), source));
     QCOMPARE(layer.keyboard.lifted(), nullptr);
     QCOMPARE(QApplication::focusWidget(), side.target);
+}
+
+void TestDragLayer::typedChoosesItsOwnElement_data()
+{
+    QTest::addColumn<bool>("ownFirst");
+    QTest::newRow("its own element set up first") << true;
+    QTest::newRow("its own element set up after another's") << false;
+}
+
+// A character that is one element's own and another's too (as "." is the dot's own and Ю's at its
+// place on a Latin layout) takes the focus to its own element, whichever was set up first.
+void TestDragLayer::typedChoosesItsOwnElement()
+{
+    QFETCH(bool, ownFirst);
+
+    Layer layer;
+    Fixture f(layer.pieces);
+    QVERIFY(f.shown());
+    const Fixture::Side &side = f.sides[0];
+    layer.keyboard.addFocusGroup({{side.source, side.picture}, {side.target}});
+    const std::pair<QWidget *, QString> own {side.picture, u"p"_s};
+    const std::pair<QWidget *, QString> alike {side.source, u"sp"_s};
+    for (const auto &[element, characters] :
+        ownFirst ? std::array {own, alike} : std::array {alike, own})
+        layer.keyboard.setTypedKeys(element, characters);
+    side.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(side.window.get()));
+    side.button->setFocus(Qt::OtherFocusReason);
+
+    QTest::keyClick(side.window.get(), 'p');
+    QCOMPARE(QApplication::focusWidget(), side.picture);
+    QTest::keyClick(side.window.get(), 's');
+    QCOMPARE(QApplication::focusWidget(), side.source);
+    QVERIFY(f.drops.isEmpty());
+}
+
+void TestDragLayer::typedWithAModifierTypesNothing_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Ctrl") << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("Alt") << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("Meta") << Qt::KeyboardModifiers(Qt::MetaModifier);
+    QTest::newRow("Ctrl and Shift") << (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// A character typed with Ctrl, Alt or Meta held is a shortcut, not a character: it neither drops
+// on the focused target nor moves the focus.
+void TestDragLayer::typedWithAModifierTypesNothing()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    Layer layer;
+    Fixture f(layer.pieces);
+    QVERIFY(f.shown());
+    const Fixture::Side &side = f.sides[0];
+    layer.keyboard.addFocusGroup({{side.source, side.picture}, {side.target}});
+    layer.keyboard.setTypedKeys(side.source, u"s"_s);
+    side.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(side.window.get()));
+    side.target->setFocus(Qt::TabFocusReason);
+
+    // The event as the windowing system gives it, with the character's text.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_S, modifiers, u"s"_s);
+    QApplication::sendEvent(side.target, &press);
+    QVERIFY(f.drops.isEmpty());
+    QCOMPARE(layer.keyboard.lifted(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), side.target);
+    // Without the modifier the same key drops the label.
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, u"s"_s);
+    QApplication::sendEvent(side.target, &plain);
+    QCOMPARE(f.drops.size(), 1);
 }
 
 void TestDragLayer::askedOnPressEveryMoveAndRelease()
