@@ -5,7 +5,6 @@
 
 #include "letters/unit1.h"
 #include "pictures/pictures.h"
-#include "widgets/controls.h"
 #include "widgets/taskbar.h"
 #include "zones/unit2.h"
 
@@ -31,7 +30,6 @@ Program::Program()
     QGuiApplication::setWindowIcon(Pictures::applicationIcon());
     m_preparation.add([this] { form2(); });
     m_preparation.add([this] { prepareSecondWindow(); });
-    m_preparation.add([this] { prepareButtons(); });
     m_preparation.add(&Taskbar::prepare);
     // Qt gives a window the application's icon when it makes it, before the window's own: drawn
     // now, it is ready when «Далее» makes the second window.
@@ -66,16 +64,6 @@ void Program::prepareSecondWindow()
     QAccessible::queryAccessibleInterface(window);
     for (QWidget *widget : window->findChildren<QWidget *>())
         QAccessible::queryAccessibleInterface(widget);
-}
-
-// The looks of both windows' buttons: the first click on a button, and «Далее» making the second
-// window active, draw from what is ready.
-void Program::prepareButtons()
-{
-    // The second window is a child of the first: the first's buttons hold both windows'.
-    form2();
-    for (Button *button : m_form1->findChildren<Button *>())
-        button->prepareLooks();
 }
 
 Program::~Program() = default;

@@ -39,7 +39,6 @@ public:
 
 private:
     void prepareSecondWindow();
-    void prepareButtons();
 
     // First, so that every widget the program makes has its own accessible interface.
     AccessibleInterfaces m_accessibleInterfaces;
