@@ -5,6 +5,7 @@
 
 #include "letters/unit1.h"
 #include "pictures/pictures.h"
+#include "widgets/controls.h"
 #include "widgets/taskbar.h"
 #include "zones/unit2.h"
 
@@ -64,6 +65,11 @@ void Program::prepareSecondWindow()
     QAccessible::queryAccessibleInterface(window);
     for (QWidget *widget : window->findChildren<QWidget *>())
         QAccessible::queryAccessibleInterface(widget);
+    // Drawn hidden, its buttons took the looks of an inactive window; the window comes up active,
+    // with the focus on the button that takes it ("Проверка", TForm2::showTask). Only those looks
+    // are kept ahead: the key caps share theirs.
+    for (Button *button : window->findChildren<Button *>())
+        button->keepLookAtRest(true, button->focusPolicy() != Qt::NoFocus);
 }
 
 Program::~Program() = default;

@@ -57,17 +57,18 @@ void Button::paintEvent(QPaintEvent *)
         option = *m_keeping;
     else
         initStyleOption(&option);
-    if (!m_keeping) {
-        if (const QImage drawing = Drawings::find(lookOf(option)); !drawing.isNull()) {
-            QPainter(this).drawImage(0, 0, drawing);
-            return;
-        }
+    if (m_keeping) {
+        QStylePainter(this).drawControl(QStyle::CE_PushButton, option);
+        return;
+    }
+    if (const QImage drawing = Drawings::find(lookOf(option)); !drawing.isNull()) {
+        QPainter(this).drawImage(0, 0, drawing);
+        return;
     }
     QStylePainter(this).drawControl(QStyle::CE_PushButton, option);
     // A widget cannot be drawn again while it is being painted.
-    if (!m_keeping)
-        QMetaObject::invokeMethod(
-            this, [this, option] { keep(option); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, option] { keep(option); }, Qt::QueuedConnection);
 }
 
 void Button::hideEvent(QHideEvent *event)
@@ -78,16 +79,48 @@ void Button::hideEvent(QHideEvent *event)
     QPushButton::hideEvent(event);
 }
 
+bool Button::LookInputs::operator==(const LookInputs &other) const = default;
+
 QString Button::lookOf(const QStyleOptionButton &option) const
 {
-    const QString more = QString::number(styleNumber(style())) + u':'
-        + QString::number(int(option.state)) + u':' + QString::number(int(option.features)) + u':'
-        + QString::number(option.icon.cacheKey()) + u':' + QString::number(option.iconSize.width())
-        + u'x' + QString::number(option.iconSize.height()) + u':'
-        + QString::number(option.direction) + u':' + QString::number(option.palette.cacheKey())
-        + u':' + QString::number(int(option.palette.currentColorGroup())) + u':' + font().key()
-        + u':' + QString::number(logicalDpiY()) + u':' + option.text;
-    return Drawings::key(u"button", option.rect.size(), devicePixelRatio(), more);
+    // Spelling the key out costs more than the rest of a kept look's paint: the few keys a button
+    // asked for last are kept with what they were made of.
+    const LookInputs inputs {option.state, option.features, option.text, option.icon.cacheKey(),
+        option.iconSize, option.direction, option.rect.size(), devicePixelRatio(),
+        option.palette.cacheKey(), option.palette.currentColorGroup(), font(), logicalDpiY(),
+        styleNumber(style())};
+    for (const auto &[made, key] : m_lookKeys)
+        if (made == inputs)
+            return key;
+    const QString more = QString::number(inputs.style) + u':' + QString::number(int(inputs.state))
+        + u':' + QString::number(int(inputs.features)) + u':' + QString::number(inputs.icon) + u':'
+        + QString::number(inputs.iconSize.width()) + u'x'
+        + QString::number(inputs.iconSize.height()) + u':' + QString::number(inputs.direction)
+        + u':' + QString::number(inputs.palette) + u':' + QString::number(int(inputs.colours))
+        + u':' + inputs.font.key() + u':' + QString::number(inputs.dpi) + u':' + inputs.text;
+    const QString key = Drawings::key(u"button", inputs.size, inputs.ratio, more);
+    if (m_lookKeys.size() == lookKeysKept)
+        m_lookKeys.removeFirst();
+    m_lookKeys.append({inputs, key});
+    return key;
+}
+
+void Button::keepLookAtRest(bool activeWindow, bool focused)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QStyle::State varied = QStyle::State_Active | QStyle::State_HasFocus
+        | QStyle::State_MouseOver | QStyle::State_Sunken;
+    option.state = (option.state & ~varied) | QStyle::State_Raised;
+    if (activeWindow)
+        option.state |= QStyle::State_Active;
+    if (focused)
+        option.state |= QStyle::State_HasFocus;
+    // A button that answers Enter is the default one while it has the focus.
+    if (autoDefault())
+        option.features.setFlag(QStyleOptionButton::DefaultButton, focused || isDefault());
+    option.palette.setCurrentColorGroup(activeWindow ? QPalette::Active : QPalette::Inactive);
+    keep(option);
 }
 
 void Button::keep(const QStyleOptionButton &option)
@@ -102,8 +135,8 @@ void Button::keep(const QStyleOptionButton &option)
     QImage drawing(size() * ratio, QImage::Format_ARGB32_Premultiplied);
     drawing.setDevicePixelRatio(ratio);
     drawing.fill(Qt::transparent);
-    // Drawn by a paint of the button itself, as on the screen: the style lays a caption out on a
-    // desktop's subpixels only when it paints a widget.
+    // With a caption, drawn by a paint of the button itself, as on the screen: the style lays a
+    // caption out on a desktop's subpixels only when it paints a widget.
     m_keeping = &option;
     render(&drawing, QPoint(), QRegion(), {});
     m_keeping = nullptr;

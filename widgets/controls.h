@@ -6,11 +6,15 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QList>
 #include <QMargins>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
+#include <QStyle>
 #include <QStyleOptionButton>
+
+#include <utility>
 
 class QAccessibleInterface;
 
@@ -45,14 +49,41 @@ class Button : public QPushButton
 public:
     using QPushButton::QPushButton;
 
+    // Keeps the look the button has at rest, in an active window or another, with the focus or
+    // without, for a window about to be shown: its first frame then draws from what is kept.
+    void keepLookAtRest(bool activeWindow, bool focused);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // All that a look depends on.
+    struct LookInputs
+    {
+        QStyle::State state;
+        QStyleOptionButton::ButtonFeatures features;
+        QString text;
+        qint64 icon = 0;
+        QSize iconSize;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QSize size;
+        qreal ratio = 1;
+        qint64 palette = 0;
+        QPalette::ColorGroup colours = QPalette::Active;
+        QFont font;
+        int dpi = 96; // logical dots per inch: the size a face given in points is drawn at
+        quint64 style = 0; // a number of the style's own (see styleNumber in controls.cpp)
+        bool operator==(const LookInputs &other) const;
+    };
+
+    // The key under which the look the option gives is kept.
     QString lookOf(const QStyleOptionButton &option) const;
     void keep(const QStyleOptionButton &option);
 
+    // A button takes a few looks: up, pointed at, pressed, in an inactive window.
+    static constexpr qsizetype lookKeysKept = 4;
+    mutable QList<std::pair<LookInputs, QString>> m_lookKeys;
     // The look being drawn to be kept, while it is.
     const QStyleOptionButton *m_keeping = nullptr;
 };
