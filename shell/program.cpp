@@ -66,10 +66,24 @@ void Program::prepareSecondWindow()
     for (QWidget *widget : window->findChildren<QWidget *>())
         QAccessible::queryAccessibleInterface(widget);
     // Drawn hidden, its buttons took the looks of an inactive window; the window comes up active,
-    // with the focus on the button that takes it ("Проверка", TForm2::showTask). Only those looks
-    // are kept ahead: the key caps share theirs.
+    // with the focus on the button that takes it ("Проверка", TForm2::showTask), and the first
+    // window goes inactive. Only those looks are kept ahead: the key caps share theirs.
+    using Pointer = Button::Pointer;
     for (Button *button : window->findChildren<Button *>())
-        button->keepLookAtRest(true, button->focusPolicy() != Qt::NoFocus);
+        button->keepLook(true, button->focusPolicy() != Qt::NoFocus, Pointer::Away);
+    // The first window's go inactive as the second comes up; the one that takes the focus there,
+    // "Далее", is pressed and let go of first, and keeps the pointer.
+    for (Button *button : m_form1->findChildren<Button *>()) {
+        if (button->window() != m_form1.get())
+            continue;
+        if (button->focusPolicy() == Qt::NoFocus) {
+            button->keepLook(false, false, Pointer::Away);
+            continue;
+        }
+        button->keepLook(true, true, Pointer::Pressing);
+        button->keepLook(true, true, Pointer::Over);
+        button->keepLook(false, false, Pointer::Over);
+    }
 }
 
 Program::~Program() = default;

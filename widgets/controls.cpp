@@ -83,13 +83,22 @@ bool Button::LookInputs::operator==(const LookInputs &other) const = default;
 
 QString Button::lookOf(const QStyleOptionButton &option) const
 {
-    // Spelling the key out costs more than the rest of a kept look's paint: the few keys a button
-    // asked for last are kept with what they were made of.
+    // Spelling the key out costs more than the rest of a kept look's paint: the keys asked for
+    // last are kept with what they were made of, for every button (the caps share theirs), and let
+    // go of with the application.
+    static QList<std::pair<LookInputs, QString>> *lookKeys = nullptr;
+    if (!lookKeys) {
+        lookKeys = new QList<std::pair<LookInputs, QString>>;
+        qAddPostRoutine([] {
+            delete lookKeys;
+            lookKeys = nullptr;
+        });
+    }
     const LookInputs inputs {option.state, option.features, option.text, option.icon.cacheKey(),
         option.iconSize, option.direction, option.rect.size(), devicePixelRatio(),
         option.palette.cacheKey(), option.palette.currentColorGroup(), font(), logicalDpiY(),
         styleNumber(style())};
-    for (const auto &[made, key] : m_lookKeys)
+    for (const auto &[made, key] : std::as_const(*lookKeys))
         if (made == inputs)
             return key;
     const QString more = QString::number(inputs.style) + u':' + QString::number(int(inputs.state))
@@ -99,19 +108,25 @@ QString Button::lookOf(const QStyleOptionButton &option) const
         + u':' + QString::number(inputs.palette) + u':' + QString::number(int(inputs.colours))
         + u':' + inputs.font.key() + u':' + QString::number(inputs.dpi) + u':' + inputs.text;
     const QString key = Drawings::key(u"button", inputs.size, inputs.ratio, more);
-    if (m_lookKeys.size() == lookKeysKept)
-        m_lookKeys.removeFirst();
-    m_lookKeys.append({inputs, key});
+    // Each button takes a few looks: up, pointed at, pressed, in an inactive window.
+    constexpr qsizetype kept = 32;
+    if (lookKeys->size() == kept)
+        lookKeys->removeFirst();
+    lookKeys->append({inputs, key});
     return key;
 }
 
-void Button::keepLookAtRest(bool activeWindow, bool focused)
+void Button::keepLook(bool activeWindow, bool focused, Pointer pointer)
 {
     QStyleOptionButton option;
     initStyleOption(&option);
     const QStyle::State varied = QStyle::State_Active | QStyle::State_HasFocus
-        | QStyle::State_MouseOver | QStyle::State_Sunken;
-    option.state = (option.state & ~varied) | QStyle::State_Raised;
+        | QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_Raised;
+    option.state = (option.state & ~varied) | QStyle::State_Enabled;
+    // A button held down is sunk instead of raised.
+    option.state |= pointer == Pointer::Pressing ? QStyle::State_Sunken : QStyle::State_Raised;
+    if (pointer != Pointer::Away)
+        option.state |= QStyle::State_MouseOver;
     if (activeWindow)
         option.state |= QStyle::State_Active;
     if (focused)

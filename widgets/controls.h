@@ -49,9 +49,11 @@ class Button : public QPushButton
 public:
     using QPushButton::QPushButton;
 
-    // Keeps the look the button has at rest, in an active window or another, with the focus or
-    // without, for a window about to be shown: its first frame then draws from what is kept.
-    void keepLookAtRest(bool activeWindow, bool focused);
+    // Keeps a look the button is about to take, in an active window or another, with the focus or
+    // without, the pointer away from it, over it or pressing it: the frame that shows it then
+    // draws from what is kept.
+    enum class Pointer { Away, Over, Pressing };
+    void keepLook(bool activeWindow, bool focused, Pointer pointer);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -81,9 +83,6 @@ private:
     QString lookOf(const QStyleOptionButton &option) const;
     void keep(const QStyleOptionButton &option);
 
-    // A button takes a few looks: up, pointed at, pressed, in an inactive window.
-    static constexpr qsizetype lookKeysKept = 4;
-    mutable QList<std::pair<LookInputs, QString>> m_lookKeys;
     // The look being drawn to be kept, while it is.
     const QStyleOptionButton *m_keeping = nullptr;
 };
