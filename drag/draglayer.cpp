@@ -3,6 +3,8 @@
 
 #include "drag/draglayer.h"
 
+#include "widgets/formwindow.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
@@ -53,7 +55,7 @@ DragLayer::DragLayer(const Pieces &pieces, KeyboardPlay &keyboard, QObject *pare
     : QObject(parent)
     , m_pieces(pieces)
     , m_keyboard(keyboard)
-    , m_acrossByDragAndDrop(QGuiApplication::platformName().startsWith(u"wayland"))
+    , m_acrossByDragAndDrop(FormWindow::onWayland())
     , m_edgeScroll(
           [this](QWidget *window, QPoint pos) {
               judge(window && window->rect().contains(pos) ? widgetIn(window, pos) : nullptr);

@@ -52,7 +52,6 @@ public:
     ~DragLayer() override;
 
     bool isDragging() const { return m_dragging; }
-    QWidget *source() const { return m_source; }
     // The widget under the pointer, and whether it accepts what is dragged.
     QWidget *candidate() const { return m_candidate; }
     bool isAccepted() const { return m_accepted; }

@@ -190,7 +190,8 @@ void TForm1::createLabels(Pieces &pieces, KeyboardPlay &keyboard)
 
 QLabel *TForm1::createTile(const Palette::Tile &tile, Pieces &pieces, KeyboardPlay &keyboard)
 {
-    const QFont font = Palette::isDotTile(tile) ? Fonts::dotTile(27, QFont::Bold)
+    // The "." tile is set in the plain face, as large again as the others' letters.
+    const QFont font = Palette::isDotTile(tile) ? Fonts::plain(27, QFont::Bold)
                                                 : Fonts::rounded(19, QFont::Bold);
     const QString text(QChar(tile.character));
 

@@ -136,9 +136,9 @@ void TestSmallScreens::placesOnTheScreen()
         if (scrolls) {
             // Scrolling reaches every element, out to the farthest.
             QCOMPARE(window->horizontalScrollBar()->maximum(),
-                window->extent().width() - window->viewport()->width());
+                window->client()->minimumSize().width() - window->viewport()->width());
             QCOMPARE(window->verticalScrollBar()->maximum(),
-                window->extent().height() - window->viewport()->height());
+                window->client()->minimumSize().height() - window->viewport()->height());
             QVERIFY(available.contains(onScreen(window->viewport())));
             continue;
         }
