@@ -223,7 +223,7 @@ void FormWindow::bringToFront()
     if (!wasShown || !onWayland())
         return;
     // A Wayland compositor may hand the focus to a window that comes on the screen and to no other
-    // the program asks for (weston 10 offers no xdg_activation_v1, through which Qt asks): a
+    // the program asks for (one without xdg_activation_v1, through which Qt asks): a
     // window the compositor has not made active by then comes on the screen afresh, where the
     // compositor puts it, as it is.
     QTimer::singleShot(activationWait, this, [this] {

@@ -12,7 +12,7 @@
 namespace {
 
 // Qt tells every widget of a window that has come to another screen, whose ratio may be the same;
-// from Qt 6.6 on it also tells them when their screen changes its ratio.
+// a Qt that has DevicePixelRatioChange also tells them when their screen changes its ratio.
 bool mayChangeRatio(QEvent::Type type)
 {
     switch (type) {
