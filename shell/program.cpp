@@ -65,18 +65,22 @@ void Program::prepareSecondWindow()
     QAccessible::queryAccessibleInterface(window);
     for (QWidget *widget : window->findChildren<QWidget *>())
         QAccessible::queryAccessibleInterface(widget);
-    // Drawn hidden, its buttons took the looks of an inactive window; the window comes up active,
-    // with the focus on the button that takes it ("Проверка", TForm2::showTask), and the first
-    // window goes inactive. Only those looks are kept ahead: the key caps share theirs.
+    // The looks the buttons take as the window comes up, first inactive, then active with the
+    // focus on the button that takes it ("Проверка", TForm2::showTask), while the first window
+    // goes inactive. Only those looks are kept ahead: the key caps share theirs.
     using Pointer = Button::Pointer;
-    for (Button *button : window->findChildren<Button *>())
+    for (Button *button : window->findChildren<Button *>()) {
+        button->keepLook(false, false, Pointer::Away);
         button->keepLook(true, button->focusPolicy() != Qt::NoFocus, Pointer::Away);
-    // The first window's go inactive as the second comes up; the one that takes the focus there,
-    // "Далее", is pressed and let go of first, and keeps the pointer.
+    }
+    // The first window's, active as the pupil works there, go inactive as the second comes up;
+    // the one that takes the focus there, "Далее", is pressed and let go of first, and keeps the
+    // pointer.
     for (Button *button : m_form1->findChildren<Button *>()) {
         if (button->window() != m_form1.get())
             continue;
         if (button->focusPolicy() == Qt::NoFocus) {
+            button->keepLook(true, false, Pointer::Away);
             button->keepLook(false, false, Pointer::Away);
             continue;
         }
