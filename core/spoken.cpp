@@ -70,7 +70,8 @@ QString keyWord(QChar character)
 {
     switch (character.unicode()) {
     case u'-':
-        return u"минус"_s;
+        // As Orca calls the key when it is pressed.
+        return u"тире"_s;
     case u'+':
         return u"плюс"_s;
     case u'.':
@@ -84,11 +85,20 @@ QString keyWord(QChar character)
 
 const QString message = u"итог проверки"_s;
 
+QString withNextOpen(const QString &verdict)
+{
+    return verdict + u". Теперь можно нажать «Далее»: Tab и пробел"_s;
+}
+
 QString liftedCharacter(QChar character)
 {
-    // The names of the signs "-" and "+" are the only masculine ones.
-    const bool masculine = character == u'-' || character == u'+';
-    return Spoken::character(character) + (masculine ? u" взят"_s : u" взята"_s);
+    // The names of the signs are feminine but for "плюс" and "тире".
+    const QString word = Spoken::character(character);
+    if (character == u'+')
+        return word + u" взят"_s;
+    if (character == u'-')
+        return word + u" взято"_s;
+    return word + u" взята"_s;
 }
 
 QString lifted(const QString &piece)
@@ -96,7 +106,8 @@ QString lifted(const QString &piece)
     return piece + u" взята"_s;
 }
 
-const QString emptyKey = u"пустая клавиша"_s;
+const QString emptyKeyLifted
+    = u"взята пустая клавиша — это ластик: положи её на клавишу, и та станет пустой"_s;
 
 QString droppedOn(const QString &piece, const QString &place)
 {
@@ -104,22 +115,30 @@ QString droppedOn(const QString &piece, const QString &place)
 }
 
 const QString cleared = u"клавиша очищена"_s;
+const QString alreadyEmpty = u"клавиша и так пуста"_s;
 
-const QString cancelled = u"перенос отменён"_s;
-const QString refused = u"сюда нельзя, перенос отменён"_s;
+const QString cancelled = u"отменено, ничего не изменилось"_s;
+const QString refused = u"сюда нельзя, ничего не изменилось"_s;
 
 QString carrying(const QString &piece)
 {
-    return u"в руках: "_s + (piece.isEmpty() ? emptyKey : piece);
+    return u"в руках: "_s + (piece.isEmpty() ? u"ластик"_s : piece);
 }
 
 const QString refusedHere = u"сюда нельзя"_s;
+const QString rowStart = u"начало ряда"_s;
+const QString rowEnd = u"конец ряда"_s;
+const QString topRow = u"это верхний ряд"_s;
+const QString bottomRow = u"это нижний ряд"_s;
 const QString noEmptyKey = u"пустых клавиш не осталось"_s;
-const QString firstWindowHint = u"Page Down — к пустой клавише; набери на клавише букву — она "
-                                u"ляжет туда; пробел — взять и положить; F6 — в другое окно"_s;
-const QString secondWindowHint = u"Page Down — к клавише без фигуры; цифра от 1 до 8 на клавише "
-                                 u"кладёт фигуру пальца; пробел — взять и положить; "
-                                 u"F6 — в другое окно"_s;
+const QString noKeyWithoutShape = u"клавиш без фигуры не осталось"_s;
+const QString firstWindowHint
+    = u"Page Down — к пустой клавише; набери на ней букву, цифру или знак; пробел — взять и "
+      u"положить; «Проверка» — Tab после клавиш; F6 — в другое окно; F1 — повторить"_s;
+const QString secondWindowHint
+    = u"Page Down — к клавише без фигуры; набери на ней цифру пальца, слева направо: 1 — мизинец "
+      u"левой руки, 8 — мизинец правой; Tab — к фигурам и их цифрам; пробел — взять и положить; "
+      u"«Проверка» — Tab после букв; F6 — в другое окно; F1 — повторить"_s;
 
 QString rowName(int row)
 {
@@ -160,7 +179,7 @@ QString slotCarries(const QString &caption)
 QString slotLifted(const QString &caption)
 {
     if (caption.isEmpty())
-        return lifted(emptyKey);
+        return emptyKeyLifted;
     if (caption.size() == 1)
         return liftedCharacter(caption.front());
     return lifted(caption);
@@ -172,6 +191,11 @@ const QString handsDescription = u"на каждом пальце нарисов
 QString finger(Shapes::Hand hand, Shapes::Finger finger)
 {
     return QStringView(fingerWords(finger).name).toString() + ofHand(hand);
+}
+
+QString paletteShape(Shapes::Hand hand, Shapes::Finger finger)
+{
+    return QString::number(Shapes::number(hand, finger)) + u" — "_s + Spoken::finger(hand, finger);
 }
 
 QString fingersShape(Shapes::Hand hand, Shapes::Finger finger)
@@ -203,7 +227,19 @@ const QString noShape = u"нет фигуры"_s;
 
 QString targetPlace(const Keyboard::Key &key)
 {
-    return u"клавишу "_s + keyWord(key.character);
+    // A sign's key is the key with the sign: "на клавишу с точкой".
+    switch (key.character) {
+    case u'-':
+        return u"клавишу с тире"_s;
+    case u'+':
+        return u"клавишу с плюсом"_s;
+    case u'.':
+        return u"клавишу с точкой"_s;
+    case u'\\':
+        return u"клавишу с обратной косой чертой"_s;
+    default:
+        return u"клавишу "_s + keyWord(key.character);
+    }
 }
 
 } // namespace Spoken

@@ -24,25 +24,37 @@ QString keyWord(QChar character);
 
 // The description of the message that tells the check's verdict.
 extern const QString message;
-// A character lifted by the keyboard: "буква Ж взята", "минус взят".
+// The first window's verdict that opens «Далее», with how to go on: "<verdict>. теперь можно
+// нажать «Далее»: Tab и пробел".
+QString withNextOpen(const QString &verdict);
+// A character lifted by the keyboard: "буква Ж взята", "плюс взят", "тире взято".
 QString liftedCharacter(QChar character);
-// A piece named with a feminine word, such as "фигура" or "клавиша", lifted: "<piece> взята".
+// A piece named with a feminine word, such as "фигура", lifted: "<piece> взята".
 QString lifted(const QString &piece);
-// What a piece lifted from an empty key is called.
-extern const QString emptyKey;
+// An empty key lifted, which clears the key it is put on.
+extern const QString emptyKeyLifted;
 // What a piece was put down on a place as: "Ж — на десятую клавишу третьего ряда"; the place
 // as a drop goes to it.
 QString droppedOn(const QString &piece, const QString &place);
-// An empty key's piece put down on a key.
+// An empty key's piece put down on a key that held something, and on one that held nothing.
 extern const QString cleared;
+extern const QString alreadyEmpty;
+// The lift ended with nothing changed: put down (Esc), or refused by the place it was put on.
 extern const QString cancelled;
 extern const QString refused;
-// Said of a place while a piece is carried: what is carried, or that the place refuses it.
+// Said of a place while a piece is carried: what is carried (an empty key when piece is empty),
+// or that the place refuses it.
 QString carrying(const QString &piece);
 extern const QString refusedHere;
-// Said when the keyboard looks for a key that holds nothing and finds none.
+// Said when an arrow key, Home or End finds the focus already at the end it goes to.
+extern const QString rowStart;
+extern const QString rowEnd;
+extern const QString topRow;
+extern const QString bottomRow;
+// Said when the keyboard looks for a key that holds nothing and finds none, in each window.
 extern const QString noEmptyKey;
-// How the keyboard plays each window, said once as it first comes up.
+extern const QString noKeyWithoutShape;
+// How the keyboard plays each window, said once as it first comes up and again on F1.
 extern const QString firstWindowHint;
 extern const QString secondWindowHint;
 
@@ -69,10 +81,13 @@ extern const QString hands;
 extern const QString handsDescription;
 // The finger a shape marks: "мизинец левой руки".
 QString finger(Shapes::Hand hand, Shapes::Finger finger);
+// A shape of the palette: the digit that chooses it, and its finger: "1 — мизинец левой руки".
+QString paletteShape(Shapes::Hand hand, Shapes::Finger finger);
 // The shape of a finger as a lifted piece: "фигура мизинца левой руки".
 QString fingersShape(Shapes::Hand hand, Shapes::Finger finger);
 QString shape(Shapes::Shape shape);
-// A target: "клавиша Ж"; a target with no shape on it; where a drop puts a shape: "клавишу Ж".
+// A target: "клавиша Ж"; a target with no shape on it; where a drop puts a shape: "клавишу Ж",
+// "клавишу с точкой".
 QString targetName(const Keyboard::Key &key);
 extern const QString noShape;
 QString targetPlace(const Keyboard::Key &key);

@@ -139,6 +139,27 @@ bool isPress(const QKeyEvent *event)
         || event->key() == Qt::Key_Enter;
 }
 
+bool isMove(int key)
+{
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down
+        || key == Qt::Key_Home || key == Qt::Key_End;
+}
+
+Narration::Edge edgeOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+        return Narration::Edge::Top;
+    case Qt::Key_Down:
+        return Narration::Edge::Bottom;
+    case Qt::Key_Left:
+    case Qt::Key_Home:
+        return Narration::Edge::RowStart;
+    default:
+        return Narration::Edge::RowEnd;
+    }
+}
+
 } // namespace
 
 KeyboardPlay::KeyboardPlay(const Pieces &pieces, QObject *parent)
@@ -228,12 +249,18 @@ void KeyboardPlay::setHint(QWidget *window, const QString &hint)
     m_hints.insert(window, hint);
 }
 
+void KeyboardPlay::setNoneLeft(QWidget *window, const QString &noneLeft)
+{
+    follow(window);
+    m_noneLeft.insert(window, noneLeft);
+}
+
 QString KeyboardPlay::carrying(QWidget *element) const
 {
     if (!m_lifted || element == m_lifted)
         return {};
-    const bool target = m_holdsNothing.contains(element) || m_pieces.isTarget(element);
-    return m_narration.carrying(m_lifted, target && !m_pieces.accepts(element, m_lifted));
+    // A tile or a letter refuses it as a key does that takes no such piece.
+    return m_narration.carrying(m_lifted, !m_pieces.accepts(element, m_lifted));
 }
 
 void KeyboardPlay::follow(QWidget *element)
@@ -246,6 +273,8 @@ void KeyboardPlay::forget(QObject *element)
     m_typedKeys.removeIf([element](const auto &typed) { return typed.first == element; });
     m_holdsNothing.remove(element);
     m_hints.remove(element);
+    m_hinted.remove(element);
+    m_noneLeft.remove(element);
     m_lists.forget(element);
     m_narration.forget(element);
     // Elements go with their windows, as the program ends.
@@ -293,6 +322,10 @@ bool KeyboardPlay::keyEvent(QKeyEvent *event)
         putDown(Telling::AsCancelled);
         return true;
     }
+    if (key == Qt::Key_F1 && modifiers == Qt::NoModifier && m_hints.contains(window)) {
+        m_narration.hint(window, m_hints.value(window));
+        return true;
+    }
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && window
         && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
         // Shift+Tab comes as Backtab from the windowing system, as Tab with Shift from others.
@@ -301,8 +334,6 @@ bool KeyboardPlay::keyEvent(QKeyEvent *event)
         if (!next)
             return false;
         focusElement(next);
-        if (!focus)
-            m_narration.firstFocus(next);
         return true;
     }
     if (key == Qt::Key_PageDown && modifiers == Qt::NoModifier && window) {
@@ -323,6 +354,15 @@ bool KeyboardPlay::keyEvent(QKeyEvent *event)
         }
         return true;
     }
+    // In a window with nothing focused yet an arrow key, Home, End, Space or Enter goes where Tab
+    // would, so that the first key the pupil tries tells where they are.
+    if (!focus && window && modifiers == Qt::NoModifier && (isMove(key) || isPress(event))) {
+        QWidget *first = m_groups.tab(window, nullptr, true);
+        if (!first)
+            return false;
+        focusElement(first);
+        return true;
+    }
     if (!m_groups.contains(focus) || modifiers != Qt::NoModifier)
         return false;
     if (isPress(event)) {
@@ -333,6 +373,14 @@ bool KeyboardPlay::keyEvent(QKeyEvent *event)
         return true;
     }
     if (QWidget *next = m_groups.move(focus, key)) {
+        // At a row's end the focus stays, and a screen reader would say nothing: that is told,
+        // once for a held key.
+        if (next != focus) {
+            m_edgeTold = nullptr;
+        } else if (m_lists.listOf(focus) && (!event->isAutoRepeat() || m_edgeTold != focus)) {
+            m_narration.edge(focus, edgeOf(key));
+            m_edgeTold = focus;
+        }
         focusElement(next);
         return true;
     }
@@ -346,13 +394,29 @@ void KeyboardPlay::windowEvent(const QObject *watched, const QEvent *event)
         // paint among them. Showing the note is the first show of a widget in a window that has
         // the pointer, for which Qt asks the windowing system where the pointer is: a round trip
         // that would wait for all that the window's show has queued.
-        const QString hint = m_hints.take(watched);
-        if (hint.isEmpty())
+        // Qt tells every widget of the window; the window speaks for them.
+        const auto *activated = static_cast<const QWidget *>(watched);
+        if (!activated->isWindow())
             return;
-        const QPointer window = static_cast<const QWidget *>(watched);
+        QString hint;
+        if (!m_hinted.contains(watched) && m_hints.contains(watched)) {
+            hint = m_hints.value(watched);
+            m_hinted.insert(watched);
+        }
+        if (hint.isEmpty() && !m_lifted)
+            return;
+        const QPointer window = activated;
         QTimer::singleShot(0, this, [this, window, hint] {
-            if (window)
+            if (!window)
+                return;
+            FormWindow::OneAnnouncement one(qobject_cast<FormWindow *>(window->window()));
+            if (!hint.isEmpty())
                 m_narration.hint(window, hint);
+            // A piece carried into the window (by F6, or back from another program) is told,
+            // unless the element the focus comes back to says it.
+            QWidget *focus = window->focusWidget();
+            if (m_lifted && (!m_groups.contains(focus) || carrying(focus).isEmpty()))
+                m_narration.carried(window, m_lifted);
         });
         return;
     }
@@ -368,13 +432,19 @@ void KeyboardPlay::windowEvent(const QObject *watched, const QEvent *event)
 
 void KeyboardPlay::press(QWidget *element)
 {
-    if (m_lifted) {
+    if (auto *button = qobject_cast<QAbstractButton *>(element)) {
+        // A button that Qt's own Tab does not reach, such as a check button: clicked, also while a
+        // piece is lifted, which stays lifted; that is told after what the click tells.
+        const QPointer<QWidget> lifted = m_lifted;
+        FormWindow::OneAnnouncement one(qobject_cast<FormWindow *>(button->window()));
+        button->click();
+        if (lifted && m_lifted == lifted)
+            m_narration.carried(button, lifted);
+    } else if (m_lifted) {
         dropOn(element);
     } else if (m_pieces.isSource(element)) {
         lift(element);
         m_narration.lifted(element);
-    } else if (auto *button = qobject_cast<QAbstractButton *>(element)) {
-        button->click(); // a button that Qt's own Tab does not reach, such as a check button
     }
 }
 
@@ -417,9 +487,15 @@ void KeyboardPlay::putDown(Telling telling)
 
 void KeyboardPlay::focusElement(QWidget *element)
 {
+    const bool first = !element->window()->focusWidget();
     if (auto *form = qobject_cast<FormWindow *>(element->window()))
         form->ensureWidgetVisible(element, FocusFrame::margin, FocusFrame::margin);
     element->setFocus(Qt::TabFocusReason);
+    // Whichever key gave it, the window's first focus is told (see Narration::firstFocus).
+    if (first) {
+        const QAccessibleInterface *list = m_lists.listOf(element);
+        m_narration.firstFocus(element, list ? list->text(QAccessible::Name) : QString());
+    }
 }
 
 QWidget *KeyboardPlay::typedIn(const QWidget *window, const QKeyEvent *event) const
@@ -455,7 +531,7 @@ void KeyboardPlay::focusNextEmpty(QWidget *window, const QWidget *focus)
             return;
         }
     }
-    m_narration.noEmptyKey(focus ? focus : window);
+    m_narration.noneLeft(focus ? focus : window, m_noneLeft.value(window));
 }
 
 bool KeyboardPlay::switchWindow()

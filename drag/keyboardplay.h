@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -65,8 +66,10 @@ public:
     void setTypedKeys(QWidget *element, const QString &characters);
     // Whether a target holds nothing yet: Page Down takes the focus to the next one that does.
     void setHoldsNothing(QWidget *target, std::function<bool()> holdsNothing);
-    // Said once, as window first becomes active.
+    // Said once, as window first becomes active, and again whenever F1 is pressed in it.
     void setHint(QWidget *window, const QString &hint);
+    // Said in window when Page Down finds no target there that holds nothing.
+    void setNoneLeft(QWidget *window, const QString &noneLeft);
 
     QWidget *lifted() const { return m_lifted; }
     // What a screen reader is told of element while a piece is lifted: what is carried, or that
@@ -115,7 +118,11 @@ private:
     QList<std::pair<const QObject *, QString>> m_typedKeys;
     QHash<const QObject *, std::function<bool()>> m_holdsNothing;
     QHash<const QObject *, QString> m_hints;
+    QSet<const QObject *> m_hinted;
+    QHash<const QObject *, QString> m_noneLeft;
     QPointer<QWidget> m_lifted;
+    // The element whose row's end was last told, so that a held arrow key tells it once.
+    QPointer<QWidget> m_edgeTold;
     bool m_shown = false;
     QPoint m_lastMouse;
     QPointer<FocusFrame> m_focusFrame;

@@ -6,6 +6,7 @@
 #include "core/spoken.h"
 #include "widgets/formwindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QWidget>
 
@@ -32,8 +33,10 @@ QString Narration::dropOf(const QWidget *source, const QWidget *target) const
     const Speech carried = m_speech.value(source);
     const Speech place = m_speech.value(target);
     const QString piece = carried.carried ? carried.carried() : QString();
-    if (piece.isEmpty())
-        return Spoken::cleared;
+    if (piece.isEmpty()) {
+        const QString held = place.carried ? place.carried() : QString();
+        return held.isEmpty() ? Spoken::alreadyEmpty : Spoken::cleared;
+    }
     return Spoken::droppedOn(piece, place.place ? place.place() : QString());
 }
 
@@ -60,9 +63,14 @@ QString Narration::carrying(const QWidget *source, bool refusedHere) const
     return Spoken::carrying(speech.carried ? speech.carried() : QString());
 }
 
-void Narration::noEmptyKey(const QWidget *where) const
+void Narration::carried(const QWidget *where, const QWidget *source) const
 {
-    announce(where, Spoken::noEmptyKey);
+    announce(where, carrying(source, false));
+}
+
+void Narration::noneLeft(const QWidget *where, const QString &noneLeft) const
+{
+    announce(where, noneLeft);
 }
 
 void Narration::hint(const QWidget *window, const QString &hint) const
@@ -70,12 +78,33 @@ void Narration::hint(const QWidget *window, const QString &hint) const
     announce(window, hint);
 }
 
-void Narration::firstFocus(const QWidget *element) const
+void Narration::firstFocus(const QWidget *element, const QString &list) const
 {
-    const QString description = element->accessibleDescription();
-    announce(element,
-        description.isEmpty() ? element->accessibleName()
-                              : element->accessibleName() + u", "_s + description);
+    // As a screen reader reads it: a button by its caption.
+    QAccessibleInterface *read
+        = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(element));
+    QStringList parts = {list, read ? read->text(QAccessible::Name) : element->accessibleName(),
+        read ? read->text(QAccessible::Description) : element->accessibleDescription()};
+    parts.removeAll(QString());
+    announce(element, parts.join(u", "_s));
+}
+
+void Narration::edge(const QWidget *where, Edge edge) const
+{
+    switch (edge) {
+    case Edge::RowStart:
+        announce(where, Spoken::rowStart);
+        break;
+    case Edge::RowEnd:
+        announce(where, Spoken::rowEnd);
+        break;
+    case Edge::Top:
+        announce(where, Spoken::topRow);
+        break;
+    case Edge::Bottom:
+        announce(where, Spoken::bottomRow);
+        break;
+    }
 }
 
 void Narration::announce(const QWidget *where, const QString &text)

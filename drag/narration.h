@@ -36,13 +36,21 @@ public:
     void cancelled(const QWidget *where) const;
     // What is said of a place while source is carried: what it is, or that the place refuses it.
     QString carrying(const QWidget *source, bool refusedHere) const;
-    void noEmptyKey(const QWidget *where) const;
+    // What source carries, told where the pupil is: as a window comes in with it, or after a
+    // button's click that left it lifted.
+    void carried(const QWidget *where, const QWidget *source) const;
+    // The keyboard found no target that holds nothing: noneLeft, in the words of where's window.
+    void noneLeft(const QWidget *where, const QString &noneLeft) const;
     void hint(const QWidget *window, const QString &hint) const;
-    // The first element a window's keyboard focuses: "десятая клавиша, пусто". Orca 43, when it is
-    // slow to answer the window's first key (Qt then goes on without its answer), presents that key
-    // only after the focus has moved, takes the new focus as its own in silence and says nothing
-    // of it. When Orca answers in time it says the element itself, and it is heard twice.
-    void firstFocus(const QWidget *element) const;
+    // The first element a window's keyboard focuses, with the list it is in: "первый ряд, первая
+    // клавиша, пусто". Orca 43, when it is slow to answer the window's first key (Qt then goes on
+    // without its answer), presents that key only after the focus has moved, takes the new focus
+    // as its own in silence and says nothing of it. When Orca answers in time it says the element
+    // itself, and it is heard twice.
+    void firstFocus(const QWidget *element, const QString &list) const;
+    // An arrow key, Home or End that found the focus at the end it goes to already.
+    enum class Edge { RowStart, RowEnd, Top, Bottom };
+    void edge(const QWidget *where, Edge edge) const;
 
 private:
     static void announce(const QWidget *where, const QString &text);

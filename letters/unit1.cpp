@@ -181,6 +181,7 @@ void TForm1::createLabels(Pieces &pieces, KeyboardPlay &keyboard)
     // The check button takes no focus of its own; the keyboard reaches it after the keys.
     keyboard.addFocusGroup({{SpeedButton1}});
     keyboard.setHint(this, Spoken::firstWindowHint);
+    keyboard.setNoneLeft(this, Spoken::noEmptyKey);
 
     Label94 = Controls::label(
         client(), u"Label94"_s, {136, 464, 0, 0}, Fonts::rounded(21), Controls::blue);
@@ -302,6 +303,7 @@ void TForm1::showSlot(int key)
 void TForm1::showMessage()
 {
     Controls::showMessage(Label94, m_board.message());
-    announce(m_board.message());
+    // The praise opens «Далее», and the pupil who cannot see it is told how to reach it.
+    announce(m_board.isNextEnabled() ? Spoken::withNextOpen(m_board.message()) : m_board.message());
     BitBtn2->setEnabled(m_board.isNextEnabled());
 }

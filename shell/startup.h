@@ -16,7 +16,7 @@ namespace StartUp {
 // - before it, Qt is told to load no desktop theme plugin of its own choosing (the GTK 3 one loads
 //   and starts GTK on GNOME, Xfce and MATE, for nothing that the windows show), and the program's
 //   own handler takes Qt's messages; a theme the user names in QT_QPA_PLATFORMTHEME is still
-//   loaded;
+//   loaded; where the desktop has no session bus, none is started for the program;
 // - while Qt starts and connects to the display, fontconfig reads the system's font configuration
 //   and list of faces on a thread of its own, done before the object is handed over, so that no
 //   one can ask Qt about fonts meanwhile;

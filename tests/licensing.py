@@ -3,15 +3,21 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the licensing of the source tree given as the one argument.
 
-`reuse lint` must pass, and debian/copyright, which goes into the Debian package, must say for
+The files judged are the project's own: those git knows in a git checkout (tracked, or new and not
+ignored), and elsewhere (a release tarball, an unpacked Debian source) every file of the tree but
+what .gitignore names, such as the build folders. `reuse lint` must pass on them, and debian/copyright, which goes into the Debian package, must say for
 every file what the file's own SPDX header (or .reuse/dep5) says: the same licence and the same
 copyright holders. In debian/copyright the last Files stanza that matches a file is the one that
 holds, and `*` matches across directories.
 """
 
+import fnmatch
+import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
 
@@ -61,6 +67,54 @@ def stanzas(copyright_text):
     return result
 
 
+def ignored(name, is_dir, patterns):
+    """Whether a path relative to the top of the tree matches one of .gitignore's patterns, read
+    as git reads the simple ones this project writes: a leading / ties a pattern to the top, a
+    trailing / to folders, and any other pattern matches a name at any depth."""
+    for pattern in patterns:
+        folders_only = pattern.endswith("/")
+        pattern = pattern.rstrip("/")
+        if folders_only and not is_dir:
+            continue
+        if pattern.startswith("/") or "/" in pattern:
+            if fnmatch.fnmatchcase(name, pattern.lstrip("/")):
+                return True
+        elif fnmatch.fnmatchcase(os.path.basename(name), pattern):
+            return True
+    return False
+
+
+def project_files(source):
+    """The paths, relative to the source tree, of the files that are the project's."""
+    inside = subprocess.run(["git", "-C", str(source), "rev-parse", "--show-prefix"],
+                            capture_output=True, text=True) if shutil.which("git") else None
+    if inside and inside.returncode == 0 and inside.stdout.strip() == "":
+        listed = subprocess.run(["git", "-C", str(source), "ls-files", "-z", "--cached",
+                                 "--others", "--exclude-standard"],
+                                check=True, capture_output=True, text=True).stdout
+        return sorted(name for name in set(listed.split("\0")) if (source / name).is_file())
+    ignore = source / ".gitignore"
+    patterns = [line.strip() for line in ignore.read_text(encoding="utf-8").splitlines()
+                if line.strip() and not line.startswith("#")] if ignore.exists() else []
+    patterns.append("/.git/")
+    files = []
+    for top, folders, names in os.walk(source):
+        here = os.path.relpath(top, source)
+        here = "" if here == "." else here + "/"
+        folders[:] = [f for f in folders if not ignored(here + f, True, patterns)]
+        files += [here + n for n in names if not ignored(here + n, False, patterns)]
+    return sorted(files)
+
+
+def copy_of(source, names, into):
+    """The files, copied into a folder as a tree of their own."""
+    for name in names:
+        target = into / name
+        target.parent.mkdir(parents=True, exist_ok=True)
+        shutil.copy2(source / name, target, follow_symlinks=False)
+    return into
+
+
 def reuse_files(source):
     """File name to (licence expressions, copyright texts) as reuse finds them."""
     spdx = subprocess.run(["reuse", "--root", str(source), "spdx"], check=True,
@@ -79,8 +133,11 @@ def reuse_files(source):
 
 
 def main():
-    source = Path(sys.argv[1])
+    with tempfile.TemporaryDirectory(prefix="klaviatura-licensing-") as place:
+        judge(copy_of(Path(sys.argv[1]), project_files(Path(sys.argv[1])), Path(place)))
 
+
+def judge(source):
     lint = subprocess.run(["reuse", "--root", str(source), "lint"], capture_output=True, text=True)
     if lint.returncode != 0:
         print(lint.stdout, lint.stderr, sep="\n")

@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
@@ -116,6 +117,7 @@ private Q_SLOTS:
 
     void slotSaysWhatItHolds();
     void firstMessageAfterEveryCheck();
+    void eachKeyTellsOneNote();
     void targetSaysItsFingerOnly_data();
     void targetSaysItsFingerOnly();
     void secondMessageAfterCheck();
@@ -208,7 +210,7 @@ void TestAccessibility::firstWindow_data()
                             << u"буквы и знаки"_s;
     QTest::newRow("tile 1") << u"Label80"_s << QAccessible::ListItem << u"цифра 1"_s << QString()
                             << u"буквы и знаки"_s;
-    QTest::newRow("tile -") << u"Label90"_s << QAccessible::ListItem << u"минус"_s << QString()
+    QTest::newRow("tile -") << u"Label90"_s << QAccessible::ListItem << u"тире"_s << QString()
                             << u"буквы и знаки"_s;
     QTest::newRow("tile .") << u"Label91"_s << QAccessible::ListItem << u"точка"_s << QString()
                             << u"буквы и знаки"_s;
@@ -261,23 +263,26 @@ void TestAccessibility::secondWindow_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
 
-    // The palette in its order: one shape for each finger.
-    QTest::newRow("middle rhombus") << u"Image2"_s << u"средний палец левой руки"_s << u"ромб"_s;
-    QTest::newRow("little circle") << u"Image3"_s << u"мизинец левой руки"_s << u"круг"_s;
-    QTest::newRow("ring square") << u"Image4"_s << u"безымянный палец левой руки"_s << u"квадрат"_s;
+    // The palette in its order: one shape for each finger, named with the digit that chooses it.
+    QTest::newRow("middle rhombus")
+        << u"Image2"_s << u"3 — средний палец левой руки"_s << u"ромб"_s;
+    QTest::newRow("little circle") << u"Image3"_s << u"1 — мизинец левой руки"_s << u"круг"_s;
+    QTest::newRow("ring square") << u"Image4"_s << u"2 — безымянный палец левой руки"_s
+                                 << u"квадрат"_s;
     QTest::newRow("index triangle")
-        << u"Image5"_s << u"указательный палец левой руки"_s << u"треугольник"_s;
+        << u"Image5"_s << u"4 — указательный палец левой руки"_s << u"треугольник"_s;
     QTest::newRow("right middle rhombus")
-        << u"Image6"_s << u"средний палец правой руки"_s << u"ромб"_s;
-    QTest::newRow("right little circle") << u"Image7"_s << u"мизинец правой руки"_s << u"круг"_s;
+        << u"Image6"_s << u"6 — средний палец правой руки"_s << u"ромб"_s;
+    QTest::newRow("right little circle")
+        << u"Image7"_s << u"8 — мизинец правой руки"_s << u"круг"_s;
     QTest::newRow("right ring square")
-        << u"Image8"_s << u"безымянный палец правой руки"_s << u"квадрат"_s;
+        << u"Image8"_s << u"7 — безымянный палец правой руки"_s << u"квадрат"_s;
     QTest::newRow("right index triangle")
-        << u"Image9"_s << u"указательный палец правой руки"_s << u"треугольник"_s;
+        << u"Image9"_s << u"5 — указательный палец правой руки"_s << u"треугольник"_s;
 
     QTest::newRow("target А") << u"Image24"_s << u"клавиша А"_s << u"нет фигуры"_s;
     QTest::newRow("target 1") << u"Image44"_s << u"клавиша 1"_s << u"нет фигуры"_s;
-    QTest::newRow("target -") << u"Image54"_s << u"клавиша минус"_s << u"нет фигуры"_s;
+    QTest::newRow("target -") << u"Image54"_s << u"клавиша тире"_s << u"нет фигуры"_s;
     QTest::newRow("target \\") << u"Image56"_s << u"клавиша обратная косая черта"_s
                                << u"нет фигуры"_s;
     QTest::newRow("target .") << u"Image20"_s << u"клавиша точка"_s << u"нет фигуры"_s;
@@ -336,15 +341,18 @@ void TestAccessibility::piecesArePressedToLiftAndDrop_data()
                             << u"Ж — на десятую клавишу третьего ряда"_s << u"буква Ж"_s;
     QTest::newRow("tile +") << true << u"Label92"_s << u"Label78"_s << u"плюс взят"_s
                             << u"плюс — на двенадцатую клавишу первого ряда"_s << u"плюс"_s;
-    QTest::newRow("empty slot") << true << u"Label10"_s << u"Label11"_s << u"пустая клавиша взята"_s
-                                << u"клавиша очищена"_s << u"пусто"_s;
+    const QString emptyKeyLifted
+        = u"взята пустая клавиша — это ластик: положи её на клавишу, и та станет пустой"_s;
+    QTest::newRow("empty slot") << true << u"Label10"_s << u"Label11"_s << emptyKeyLifted
+                                << u"клавиша и так пуста"_s << u"пусто"_s;
+    QTest::newRow("tile -") << true << u"Label90"_s << u"Label79"_s << u"тире взято"_s
+                            << u"тире — на тринадцатую клавишу первого ряда"_s << u"тире"_s;
     QTest::newRow("shape") << false << u"Image3"_s << u"Image10"_s
                            << u"фигура мизинца левой руки взята"_s
                            << u"фигура мизинца левой руки — на клавишу Я"_s
                            << u"мизинец левой руки"_s;
-    QTest::newRow("empty target") << false << u"Image31"_s << u"Image54"_s
-                                  << u"пустая клавиша взята"_s << u"клавиша очищена"_s
-                                  << u"нет фигуры"_s;
+    QTest::newRow("empty target") << false << u"Image31"_s << u"Image54"_s << emptyKeyLifted
+                                  << u"клавиша и так пуста"_s << u"нет фигуры"_s;
 }
 
 void TestAccessibility::piecesArePressedToLiftAndDrop()
@@ -609,6 +617,53 @@ void TestAccessibility::firstMessageAfterEveryCheck()
     QCOMPARE(shown->text(QAccessible::Name), Texts::firstRetry);
     QCOMPARE(notified(shown->object(), QAccessible::NameChanged), 2);
     QCOMPARE(notified(note, QAccessible::ObjectShow), 2);
+}
+
+// What one key does is told in one note: a screen reader reads a note's name as it comes to the
+// news that the note was shown, and of two told at once would read the last one twice.
+void TestAccessibility::eachKeyTellsOneNote()
+{
+    QWidget *note = first(u"announcement"_s);
+    const auto key = [](Qt::Key key, bool autoRepeat = false) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                            : QApplication::activeWindow(),
+            &press);
+    };
+    // A tile lifted and taken to the check button: Space there checks, and the tile stays lifted.
+    for (const Qt::Key k : {Qt::Key_Tab, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Tab})
+        key(k);
+    QCOMPARE(QApplication::focusWidget(), first(u"SpeedButton1"_s));
+    notifications.clear();
+    key(Qt::Key_Space);
+    QCOMPARE(spokenName(note), Texts::firstRetry + u". в руках: А"_s);
+    QCOMPARE(notified(note, QAccessible::ObjectShow), 1);
+    QCOMPARE(m_program->keyboard().lifted(), tile(u'А'));
+
+    // An arrow key held at a row's end tells it once, and again when it is pressed anew.
+    key(Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), slot(u'1'));
+    notifications.clear();
+    key(Qt::Key_Left);
+    for (int i = 0; i < 5; ++i)
+        key(Qt::Key_Left, true);
+    QCOMPARE(spokenName(note), u"начало ряда"_s);
+    QCOMPARE(notified(note, QAccessible::ObjectShow), 1);
+    key(Qt::Key_Left);
+    QCOMPARE(notified(note, QAccessible::ObjectShow), 2);
+
+    // A window that comes up while the tile is carried tells its hint and what is carried, in
+    // one note, though Qt tells each of its widgets that it was activated.
+    showSecondWindow();
+    QWidget *secondNote = second(u"announcement"_s);
+    QTRY_VERIFY(notified(secondNote, QAccessible::ObjectShow) > 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(spokenName(secondNote),
+        u"Page Down — к клавише без фигуры; набери на ней цифру пальца, слева направо: "
+        u"1 — мизинец левой руки, 8 — мизинец правой; Tab — к фигурам и их цифрам; пробел — "
+        u"взять и положить; «Проверка» — Tab после букв; F6 — в другое окно; F1 — повторить. "
+        u"в руках: А"_s);
+    QCOMPARE(notified(secondNote, QAccessible::ObjectShow), 1);
 }
 
 void TestAccessibility::targetSaysItsFingerOnly_data()

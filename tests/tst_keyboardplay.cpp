@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "core/shapes.h"
+#include "core/spoken.h"
 #include "drag/focusframe.h"
 #include "elements.h"
 #include "letters/palette.h"
@@ -39,11 +40,12 @@ struct Stroke
 // auto-repeats; "=Ж" types the character Ж ("=Ж~5" holds it through 5 auto-repeats).
 QList<Stroke> parseKeys(const QString &sequence)
 {
-    static const QHash<QString, int> names = {{u"Tab"_s, Qt::Key_Tab},
-        {u"Backtab"_s, Qt::Key_Backtab}, {u"Left"_s, Qt::Key_Left}, {u"Right"_s, Qt::Key_Right},
-        {u"Up"_s, Qt::Key_Up}, {u"Down"_s, Qt::Key_Down}, {u"Home"_s, Qt::Key_Home},
-        {u"End"_s, Qt::Key_End}, {u"Space"_s, Qt::Key_Space}, {u"Return"_s, Qt::Key_Return},
-        {u"Esc"_s, Qt::Key_Escape}, {u"F6"_s, Qt::Key_F6}, {u"PgDn"_s, Qt::Key_PageDown}};
+    static const QHash<QString, int> names
+        = {{u"Tab"_s, Qt::Key_Tab}, {u"Backtab"_s, Qt::Key_Backtab}, {u"Left"_s, Qt::Key_Left},
+            {u"Right"_s, Qt::Key_Right}, {u"Up"_s, Qt::Key_Up}, {u"Down"_s, Qt::Key_Down},
+            {u"Home"_s, Qt::Key_Home}, {u"End"_s, Qt::Key_End}, {u"Space"_s, Qt::Key_Space},
+            {u"Return"_s, Qt::Key_Return}, {u"Esc"_s, Qt::Key_Escape}, {u"F1"_s, Qt::Key_F1},
+            {u"F6"_s, Qt::Key_F6}, {u"PgDn"_s, Qt::Key_PageDown}};
     QList<Stroke> keys;
     for (const QString &token : sequence.split(u' ', Qt::SkipEmptyParts)) {
         if (token.startsWith(u'=')) {
@@ -102,6 +104,11 @@ private Q_SLOTS:
     void typedOnAKeyIsOneDrop();
     void carriedIsToldOnEveryMove();
     void hintSaidOnceAsAWindowFirstComesUp();
+    void firstKeyTellsWhereTheFocusWent_data();
+    void firstKeyTellsWhereTheFocusWent();
+    void rowsEndsAreTold_data();
+    void rowsEndsAreTold();
+    void checkWhileCarrying();
     void mouseTakesTheLiftDown();
     void windowChangesKeepTheLift();
     void closingThePiecesWindowPutsItDown();
@@ -220,15 +227,15 @@ void TestKeyboardPlay::firstWindow_data()
         << u"Tab Space Tab Right*2 Space Backtab Right Space Tab Space"_s << u"3=Б"_s
         << u"Б — на третью клавишу первого ряда"_s;
     QTest::newRow("Esc puts it down")
-        << u"Tab Space Tab Esc"_s << QString() << u"перенос отменён"_s;
+        << u"Tab Space Tab Esc"_s << QString() << u"отменено, ничего не изменилось"_s;
     QTest::newRow("Esc with nothing lifted")
         << u"Tab Esc Space Tab Space"_s << u"1=А"_s << u"А — на первую клавишу первого ряда"_s;
     QTest::newRow("refused by a tile")
-        << u"Tab Space Right Space"_s << QString() << u"сюда нельзя, перенос отменён"_s;
-    QTest::newRow("refused by the check button")
-        << u"Tab Space Tab Tab Space"_s << QString() << u"сюда нельзя, перенос отменён"_s;
-    QTest::newRow("slot onto itself")
-        << u"Tab Tab Space Space"_s << u"1="_s << u"клавиша очищена"_s;
+        << u"Tab Space Right Space"_s << QString() << u"сюда нельзя, ничего не изменилось"_s;
+    QTest::newRow("empty slot onto itself")
+        << u"Tab Tab Space Space"_s << u"1="_s << u"клавиша и так пуста"_s;
+    QTest::newRow("empty slot onto an empty one")
+        << u"Tab Tab Space Right Space"_s << u"2="_s << u"клавиша и так пуста"_s;
     QTest::newRow("slot onto slot copies")
         << u"Tab Space Tab Space Space Right Space"_s << u"1=А 2=А"_s
         << u"А — на вторую клавишу первого ряда"_s;
@@ -260,7 +267,7 @@ void TestKeyboardPlay::firstWindow_data()
         << u"Tab Space Tab Esc =Ж"_s << u"1=Ж"_s << u"Ж — на первую клавишу первого ряда"_s;
     // While a piece is lifted a character typed goes to its tile, as in the palette.
     QTest::newRow("typed while carrying, to the tile, which refuses")
-        << u"Tab Space Tab =Б Space"_s << QString() << u"сюда нельзя, перенос отменён"_s;
+        << u"Tab Space Tab =Б Space"_s << QString() << u"сюда нельзя, ничего не изменилось"_s;
     QTest::newRow("typed in the palette, to the tile, then lifted and dropped")
         << u"Tab =Б Space Tab Space"_s << u"1=Б"_s << u"Б — на первую клавишу первого ряда"_s;
 }
@@ -301,23 +308,36 @@ void TestKeyboardPlay::secondWindow_data()
         << u"фигура мизинца левой руки — на клавишу 2"_s;
     QTest::newRow("empty target clears")
         << u"Tab Space Tab Space Right Space Left Space"_s << QString() << u"клавиша очищена"_s;
+    QTest::newRow("empty target onto an empty one")
+        << u"Tab Tab Space Right Space"_s << QString() << u"клавиша и так пуста"_s;
     QTest::newRow("letters are refused by the targets")
-        << u"Backtab Space Backtab Space"_s << QString() << u"сюда нельзя, перенос отменён"_s;
+        << u"Backtab Space Backtab Space"_s << QString() << u"сюда нельзя, ничего не изменилось"_s;
     QTest::newRow("shapes are refused by the letters")
-        << u"Tab Space Backtab*2 Space"_s << QString() << u"сюда нельзя, перенос отменён"_s;
-    // A digit typed on a key with nothing lifted puts its shape there.
+        << u"Tab Space Backtab*2 Space"_s << QString() << u"сюда нельзя, ничего не изменилось"_s;
+    // A digit typed on a key with nothing lifted puts its shape there: the fingers are numbered
+    // from left to right over the keyboard, not in the palette's order.
     QTest::newRow("a digit typed on a key")
-        << u"Tab Tab =3"_s << u"1=квадл"_s
+        << u"Tab Tab =2"_s << u"1=квадл"_s
         << u"фигура безымянного пальца левой руки — на клавишу 1"_s;
+    QTest::newRow("the left hand's index finger, 4")
+        << u"Tab Tab =4"_s << u"1=треугл"_s
+        << u"фигура указательного пальца левой руки — на клавишу 1"_s;
+    QTest::newRow("the right hand's index finger, 5")
+        << u"Tab Tab =5"_s << u"1=треугп"_s
+        << u"фигура указательного пальца правой руки — на клавишу 1"_s;
     QTest::newRow("a digit typed on a key with a shape replaces it")
-        << u"Tab Tab Down*2 End =8 =6"_s << u"Э=кругп"_s
+        << u"Tab Tab Down*2 End =6 =8"_s << u"Э=кругп"_s
         << u"фигура мизинца правой руки — на клавишу Э"_s;
+    QTest::newRow("a sign's key, with the sign")
+        << u"Tab Tab End =8"_s << u"\\=кругп"_s
+        << u"фигура мизинца правой руки — на клавишу с обратной косой чертой"_s;
     QTest::newRow("typed, then Page Down to the next key with no shape and typed again")
-        << u"Tab Tab =2 PgDn =2"_s << u"1=кругл 2=кругл"_s
+        << u"Tab Tab =1 PgDn =1"_s << u"1=кругл 2=кругл"_s
         << u"фигура мизинца левой руки — на клавишу 2"_s;
     // A digit typed while a letter is carried goes to its shape, which refuses the letter.
     QTest::newRow("a digit typed while carrying a letter")
-        << u"Backtab Space Backtab =2 Space"_s << QString() << u"сюда нельзя, перенос отменён"_s;
+        << u"Backtab Space Backtab =2 Space"_s << QString()
+        << u"сюда нельзя, ничего не изменилось"_s;
 }
 
 void TestKeyboardPlay::secondWindow()
@@ -344,10 +364,11 @@ void TestKeyboardPlay::letterCarriedToTheFirstWindow()
     QCOMPARE(letter->objectName(), Keyboard::name(keyOf(u'Ж').letter));
     QCOMPARE(m_program->form2()->announcement(), u"буква Ж взята"_s);
 
-    // F6 goes to the other window, and the letter stays lifted.
+    // F6 goes to the other window, and the letter stays lifted; the window says it is carried.
     type(u"F6"_s);
     QCOMPARE(QApplication::activeWindow(), m_program->form1());
     QCOMPARE(m_program->keyboard().lifted(), letter);
+    QTRY_COMPARE(m_program->form1()->announcement(), u"в руках: Ж"_s);
     type(u"Tab Tab Down*2 End Left Space"_s);
     compareFirstBoard(u"Ж=Ж"_s);
     QCOMPARE(m_program->form1()->announcement(), u"Ж — на десятую клавишу третьего ряда"_s);
@@ -355,7 +376,7 @@ void TestKeyboardPlay::letterCarriedToTheFirstWindow()
     // A shape carried across is refused there, as with the mouse.
     type(u"F6 Backtab*2 Space F6 Space"_s);
     compareFirstBoard(u"Ж=Ж"_s);
-    QCOMPARE(m_program->form1()->announcement(), u"сюда нельзя, перенос отменён"_s);
+    QCOMPARE(m_program->form1()->announcement(), u"сюда нельзя, ничего не изменилось"_s);
 }
 
 void TestKeyboardPlay::checksByKeyboard()
@@ -429,7 +450,8 @@ void TestKeyboardPlay::solvesBothTasks()
     }
     type(u"Tab Tab Space"_s);
     QCOMPARE(m_program->form1()->board().message(), Texts::firstPraise);
-    QCOMPARE(m_program->form1()->announcement(), Texts::firstPraise);
+    QCOMPARE(m_program->form1()->announcement(),
+        Texts::firstPraise + u". Теперь можно нажать «Далее»: Tab и пробел"_s);
     // "Далее" is open now, after the check button, and answers Space.
     type(u"Tab"_s);
     QCOMPARE(QApplication::focusWidget(), element(m_program->form1(), u"BitBtn2"_s));
@@ -473,9 +495,9 @@ void TestKeyboardPlay::focusFollowsTheKeysOnly()
     // The first element focused from nowhere is told, since Orca may not hear of it.
     type(u"Tab"_s);
     QCOMPARE(QApplication::focusWidget(), tileA);
-    QCOMPARE(m_program->form1()->announcement(), u"буква А"_s);
+    QCOMPARE(m_program->form1()->announcement(), u"буквы и знаки, буква А"_s);
     type(u"Tab"_s);
-    QCOMPARE(m_program->form1()->announcement(), u"буква А"_s);
+    QCOMPARE(m_program->form1()->announcement(), u"буквы и знаки, буква А"_s);
     type(u"Backtab Backtab"_s);
     QCOMPARE(QApplication::focusWidget(), element(m_program->form1(), u"SpeedButton1"_s));
 }
@@ -599,9 +621,10 @@ void TestKeyboardPlay::quickerWays_data()
         << false << u"Tab Space Tab Right Space Left PgDn"_s << u"Label69"_s;
     QTest::newRow("round from the last key")
         << false << u"Tab Tab Down*3 End PgDn"_s << u"Label67"_s;
-    QTest::newRow("a digit chooses a shape") << true << u"=3"_s << paletteName(Shapes::Kind(2));
+    QTest::newRow("a digit chooses a shape")
+        << true << u"=3"_s << paletteName(Shapes::Kind::RhombusLeft);
     QTest::newRow("a digit typed on a letter chooses a shape")
-        << true << u"Backtab =3"_s << paletteName(Shapes::Kind(2));
+        << true << u"Backtab =1"_s << paletteName(Shapes::Kind::CircleLeft);
     QTest::newRow("a digit typed on a key, the focus stays")
         << true << u"Tab Tab Down =3"_s << targetName(u'Й');
     QTest::newRow("next key with no shape")
@@ -630,6 +653,17 @@ void TestKeyboardPlay::noEmptyKeyLeft()
     type(u"Tab Tab PgDn"_s);
     QCOMPARE(QApplication::focusWidget(), slot(form1, u'1'));
     QCOMPARE(form1->announcement(), u"пустых клавиш не осталось"_s);
+
+    // The second window's keys are never empty: they lack a shape.
+    showSecondWindow();
+    TForm2 *form2 = m_program->form2();
+    for (const Keyboard::Key &key : Keyboard::keys) {
+        m_program->keyboard().press(palette(form2, ZoneBoard::expected(key)));
+        m_program->keyboard().press(target(form2, key.character));
+    }
+    type(u"Tab Tab PgDn"_s);
+    QCOMPARE(QApplication::focusWidget(), target(form2, u'1'));
+    QCOMPARE(form2->announcement(), u"клавиш без фигуры не осталось"_s);
 }
 
 // A character typed on a key ends as a drop of its tile there does, once however long it is held,
@@ -659,7 +693,8 @@ void TestKeyboardPlay::carriedIsToldOnEveryMove()
     TForm1 *form1 = m_program->form1();
     type(u"Tab Right*6 Space"_s);
     QCOMPARE(description(tile(form1, u'Ж')), QString());
-    QCOMPARE(description(tile(form1, u'З')), u"в руках: Ж"_s);
+    // A tile takes no piece, and says so as the focus comes to it.
+    QCOMPARE(description(tile(form1, u'З')), u"сюда нельзя"_s);
     QCOMPARE(description(slot(form1, u'1')), u"пусто, в руках: Ж"_s);
     type(u"Tab Space"_s);
     QCOMPARE(description(slot(form1, u'1')), u"буква Ж"_s);
@@ -675,16 +710,122 @@ void TestKeyboardPlay::carriedIsToldOnEveryMove()
 void TestKeyboardPlay::hintSaidOnceAsAWindowFirstComesUp()
 {
     TForm1 *form1 = m_program->form1();
-    QTRY_COMPARE(form1->announcement(),
-        u"Page Down — к пустой клавише; набери на клавише букву — она ляжет туда; пробел — взять "
-        u"и положить; F6 — в другое окно"_s);
+    QTRY_COMPARE(form1->announcement(), Spoken::firstWindowHint);
     type(u"Tab Space Esc"_s);
     showSecondWindow();
-    QTRY_COMPARE(m_program->form2()->announcement(),
-        u"Page Down — к клавише без фигуры; цифра от 1 до 8 на клавише кладёт фигуру пальца; "
-        u"пробел — взять и положить; F6 — в другое окно"_s);
+    QTRY_COMPARE(m_program->form2()->announcement(), Spoken::secondWindowHint);
     type(u"F6"_s);
-    QCOMPARE(form1->announcement(), u"перенос отменён"_s);
+    QCOMPARE(form1->announcement(), u"отменено, ничего не изменилось"_s);
+    // F1 says the window's hint again, wherever the focus is, and changes nothing.
+    type(u"Tab Space Tab F1"_s);
+    QCOMPARE(form1->announcement(), Spoken::firstWindowHint);
+    QVERIFY(m_program->keyboard().lifted());
+    type(u"F6 F1"_s);
+    QCOMPARE(m_program->form2()->announcement(), Spoken::secondWindowHint);
+}
+
+void TestKeyboardPlay::firstKeyTellsWhereTheFocusWent_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("focused"); // the element's name
+    QTest::addColumn<QString>("spoken");
+
+    // Nothing has the focus as the first window comes up; Orca may pass over the first focus the
+    // keys give, whichever key gave it.
+    QTest::newRow("Page Down") << u"PgDn"_s << u"Label67"_s
+                               << u"первый ряд, первая клавиша, пусто"_s;
+    QTest::newRow("Tab") << u"Tab"_s << u"Label2"_s << u"буквы и знаки, буква А"_s;
+    QTest::newRow("Shift+Tab") << u"Backtab"_s << u"SpeedButton1"_s << u"Проверка"_s;
+    QTest::newRow("an arrow key") << u"Right"_s << u"Label2"_s << u"буквы и знаки, буква А"_s;
+    QTest::newRow("End") << u"End"_s << u"Label2"_s << u"буквы и знаки, буква А"_s;
+    // Space only focuses: a pupil who has not heard where they are lifts nothing unheard.
+    QTest::newRow("Space") << u"Space"_s << u"Label2"_s << u"буквы и знаки, буква А"_s;
+    QTest::newRow("a letter typed") << u"=ж"_s << u"Label29"_s << u"буквы и знаки, буква Ж"_s;
+    // Told once: the second key's focus Orca hears of.
+    QTest::newRow("Page Down twice")
+        << u"PgDn PgDn"_s << u"Label68"_s << u"первый ряд, первая клавиша, пусто"_s;
+}
+
+void TestKeyboardPlay::firstKeyTellsWhereTheFocusWent()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, focused);
+    QFETCH(QString, spoken);
+    QTRY_COMPARE(m_program->form1()->announcement(), Spoken::firstWindowHint);
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    type(keys);
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+    QCOMPARE(m_program->form1()->announcement(), spoken);
+    QCOMPARE(m_program->keyboard().lifted(), nullptr);
+}
+
+void TestKeyboardPlay::rowsEndsAreTold_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("onKey"); // else on a tile
+    QTest::addColumn<QChar>("focused"); // the key's or the tile's character
+    QTest::addColumn<QString>("spoken");
+
+    QTest::newRow("Left at a row's start")
+        << u"Tab Left"_s << false << QChar(u'А') << u"начало ряда"_s;
+    QTest::newRow("Home at a row's start")
+        << u"Tab Home"_s << false << QChar(u'А') << u"начало ряда"_s;
+    QTest::newRow("Right at a row's end")
+        << u"Tab End Right"_s << false << QChar(u'С') << u"конец ряда"_s;
+    QTest::newRow("End at a row's end")
+        << u"Tab End End"_s << false << QChar(u'С') << u"конец ряда"_s;
+    QTest::newRow("Up from the palette's first line")
+        << u"Tab Up"_s << false << QChar(u'А') << u"это верхний ряд"_s;
+    QTest::newRow("Up from the top row")
+        << u"Tab Tab Up"_s << true << QChar(u'1') << u"это верхний ряд"_s;
+    QTest::newRow("Down from the lowest row")
+        << u"Tab Tab Down*4"_s << true << QChar(u'Я') << u"это нижний ряд"_s;
+    QTest::newRow("held on to the end")
+        << u"Tab Tab Right~20"_s << true << QChar(u'\\') << u"конец ряда"_s;
+    // Told while a piece is carried too, where the place would say what is carried.
+    QTest::newRow("carrying") << u"Tab Space Tab Left"_s << true << QChar(u'1') << u"начало ряда"_s;
+}
+
+void TestKeyboardPlay::rowsEndsAreTold()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, onKey);
+    QFETCH(QChar, focused);
+    QFETCH(QString, spoken);
+    type(keys);
+    TForm1 *form1 = m_program->form1();
+    QCOMPARE(QApplication::focusWidget(),
+        onKey ? slot(form1, focused.unicode()) : tile(form1, focused.unicode()));
+    QCOMPARE(form1->announcement(), spoken);
+}
+
+// Space on the check button with a piece lifted checks, as it does with nothing lifted; the piece
+// stays lifted, and that is said after the verdict.
+void TestKeyboardPlay::checkWhileCarrying()
+{
+    TForm1 *form1 = m_program->form1();
+    type(u"Tab Space Tab Tab"_s);
+    QWidget *tileA = tile(form1, u'А');
+    QCOMPARE(m_program->keyboard().lifted(), tileA);
+    type(u"Space"_s);
+    QCOMPARE(form1->board().message(), Texts::firstRetry);
+    QCOMPARE(form1->announcement(), Texts::firstRetry + u". в руках: А"_s);
+    QCOMPARE(m_program->keyboard().lifted(), tileA);
+    type(u"Backtab Space"_s);
+    compareFirstBoard(u"1=А"_s);
+
+    // The praise with a piece lifted: how to reach «Далее», then what is carried.
+    for (const Keyboard::Key &key : Keyboard::keys) {
+        m_program->keyboard().press(tile(form1, key.character));
+        m_program->keyboard().press(slot(form1, key.character));
+    }
+    type(u"Space Tab"_s);
+    QCOMPARE(m_program->keyboard().lifted(), slot(form1, u'1'));
+    type(u"Return"_s);
+    QCOMPARE(form1->board().message(), Texts::firstPraise);
+    QCOMPARE(form1->announcement(),
+        Texts::firstPraise + u". Теперь можно нажать «Далее»: Tab и пробел. в руках: 1"_s);
 }
 
 void TestKeyboardPlay::mouseTakesTheLiftDown()
@@ -696,7 +837,7 @@ void TestKeyboardPlay::mouseTakesTheLiftDown()
     QWidget *firstSlot = element(m_program->form1(), u"Label67"_s);
     m_pointer.drag(Pointer::at(tileB), Pointer::at(firstSlot));
     QCOMPARE(m_program->keyboard().lifted(), nullptr);
-    QCOMPARE(m_program->form1()->announcement(), u"перенос отменён"_s);
+    QCOMPARE(m_program->form1()->announcement(), u"отменено, ничего не изменилось"_s);
     compareFirstBoard(u"1=Б"_s);
 }
 
@@ -720,7 +861,8 @@ void TestKeyboardPlay::windowChangesKeepTheLift()
     m_program->form1()->showNormal();
     QVERIFY(QTest::qWaitForWindowActive(m_program->form1()));
     QCOMPARE(m_program->keyboard().lifted(), tile);
-    QCOMPARE(m_program->form1()->announcement(), u"буква А взята"_s);
+    // The tile has the focus, and says nothing of being carried: the window does, as it comes back.
+    QTRY_COMPARE(m_program->form1()->announcement(), u"в руках: А"_s);
 
     type(u"Tab Space"_s);
     compareFirstBoard(u"1=А"_s);
@@ -735,7 +877,7 @@ void TestKeyboardPlay::closingThePiecesWindowPutsItDown()
     // Told where the pupil is left: in the first window.
     m_program->form2()->close();
     QCOMPARE(m_program->keyboard().lifted(), nullptr);
-    QCOMPARE(m_program->form1()->announcement(), u"перенос отменён"_s);
+    QCOMPARE(m_program->form1()->announcement(), u"отменено, ничего не изменилось"_s);
     QCOMPARE(m_program->form2()->announcement(), u"фигура среднего пальца левой руки взята"_s);
 }
 

@@ -49,6 +49,28 @@ Announcer::Announcer(QWidget *parent)
 
 void Announcer::announce(const QString &text)
 {
+    if (m_gathering > 0)
+        m_gathered.append(text);
+    else
+        tell(text);
+}
+
+void Announcer::gather()
+{
+    ++m_gathering;
+}
+
+void Announcer::release()
+{
+    if (m_gathering == 0 || --m_gathering > 0 || m_gathered.isEmpty())
+        return;
+    const QString text = m_gathered.join(u". ");
+    m_gathered.clear();
+    tell(text);
+}
+
+void Announcer::tell(const QString &text)
+{
     m_note->setAccessibleName(text);
     if (m_note->isHidden()) {
         m_note->show();

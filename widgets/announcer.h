@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class QAccessibleInterface;
@@ -31,6 +32,11 @@ public:
     static QAccessibleInterface *accessibleInterface(const QString &className, QObject *object);
 
     void announce(const QString &text);
+    // What is announced from gather() to its release() is told as one announcement as the last
+    // release comes, its parts in their order. A screen reader reads the note as it comes to the
+    // news that it was shown, and of several told at once would hear only the last.
+    void gather();
+    void release();
 
     // The text of the latest announcement.
     QString text() const;
@@ -40,5 +46,9 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void tell(const QString &text);
+
     QWidget *m_note;
+    int m_gathering = 0;
+    QStringList m_gathered;
 };

@@ -246,6 +246,19 @@ QString FormWindow::announcement() const
     return m_announcer->text();
 }
 
+FormWindow::OneAnnouncement::OneAnnouncement(FormWindow *form)
+    : m_announcer(form ? form->m_announcer : nullptr)
+{
+    if (m_announcer)
+        m_announcer->gather();
+}
+
+FormWindow::OneAnnouncement::~OneAnnouncement()
+{
+    if (m_announcer)
+        m_announcer->release();
+}
+
 void FormWindow::alignToClient(QWidget *widget)
 {
     m_aligned.append(widget);

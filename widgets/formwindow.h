@@ -63,6 +63,18 @@ public:
     // was, last.
     void announce(const QString &text);
     QString announcement() const;
+    // While one lives, what its window announces is told as one announcement, as it ends.
+    class OneAnnouncement
+    {
+    public:
+        explicit OneAnnouncement(FormWindow *form);
+        ~OneAnnouncement();
+        OneAnnouncement(const OneAnnouncement &) = delete;
+        OneAnnouncement &operator=(const OneAnnouncement &) = delete;
+
+    private:
+        QPointer<Announcer> m_announcer;
+    };
 
 protected:
     // Minimising a window takes the windows it owns off the screen with it; restoring it brings

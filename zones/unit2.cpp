@@ -63,11 +63,9 @@ QString spokenFinger(Shapes::Kind kind)
     return Spoken::finger(Shapes::kind(kind).hand, Shapes::kind(kind).finger);
 }
 
-QString spokenPiece(std::optional<Shapes::Kind> kind)
+QString spokenPiece(Shapes::Kind kind)
 {
-    if (!kind)
-        return Spoken::emptyKey;
-    return Spoken::fingersShape(Shapes::kind(*kind).hand, Shapes::kind(*kind).finger);
+    return Spoken::fingersShape(Shapes::kind(kind).hand, Shapes::kind(kind).finger);
 }
 
 QString spokenContents(std::optional<Shapes::Kind> kind)
@@ -159,6 +157,7 @@ TForm2::TForm2(Pieces &pieces, KeyboardPlay &keyboard, QWidget *parent)
         keyboard.addAccessibleList(Spoken::lettersOfRow(row), letters[row - 1]);
     }
     keyboard.setHint(this, Spoken::secondWindowHint);
+    keyboard.setNoneLeft(this, Spoken::noKeyWithoutShape);
 
     Image11 = new PictureBox(client());
     Image11->setObjectName(u"Image11"_s);
@@ -190,13 +189,14 @@ void TForm2::createPalette(Pieces &pieces, KeyboardPlay &keyboard)
         picture->setStretch(true);
         picture->setSeeThrough(true);
         picture->setShape(shape.kind);
-        picture->setAccessibleName(spokenFinger(shape.kind));
+        picture->setAccessibleName(Spoken::paletteShape(shape.hand, shape.finger));
         picture->setAccessibleDescription(Spoken::shape(shape.shape));
         picture->setCursor(Qt::PointingHandCursor);
         pieces.addSource(picture);
         keyboard.setSpeech(picture, shapeSpeech(picture));
-        // The digits choose the shapes in their order along the palette.
-        keyboard.setTypedKeys(picture, QString::number(index + 1));
+        // The digits choose the shapes by their fingers' order over the keyboard, from left to
+        // right, whatever the order of the palette.
+        keyboard.setTypedKeys(picture, QString::number(Shapes::number(shape.hand, shape.finger)));
         m_palette[std::size_t(index)] = picture;
     }
 }
@@ -305,8 +305,11 @@ void TForm2::showTarget(int key)
 
 KeyboardPlay::Speech TForm2::shapeSpeech(const ShapePicture *picture)
 {
-    return {[picture] { return Spoken::lifted(spokenPiece(picture->shape())); },
-        [picture] { return picture->shape() ? spokenPiece(picture->shape()) : QString(); }, {}};
+    return {[picture] {
+                const std::optional<Shapes::Kind> shape = picture->shape();
+                return shape ? Spoken::lifted(spokenPiece(*shape)) : Spoken::emptyKeyLifted;
+            },
+        [picture] { return picture->shape() ? spokenPiece(*picture->shape()) : QString(); }, {}};
 }
 
 void TForm2::showMessage()

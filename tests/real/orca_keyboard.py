@@ -11,11 +11,17 @@ pointer is never moved. The test plays the first window from its blank board to 
 the second with "Далее" and plays it to its praise, then carries one letter of the second window
 to a key of the first, lifts one more and closes the second window, and checks at every step what
 Orca said. The first window's letters after the first go the quick way (Page Down to the next
-empty key, the character typed there); for those the test prints the key presses and the
-seconds of speech per placed letter, the speech timed by espeak-ng at Orca's default rate where
-it is installed. Orca never calls a tile, key or shape a button.
+empty key, the character typed there), and so do the second window's shapes after the first two
+(Page Down to the next key with no shape, the digit of its finger typed there); for those the
+test prints the key presses and the seconds of speech per placed letter or shape, and the
+seconds a walk along the shapes' list takes, the speech timed by espeak-ng at Orca's default
+rate where it is installed. Orca never calls a tile, key or shape a button.
 
 Usage: orca_keyboard.py PROGRAM
+
+With KLAVIATURA_ORCA_KEEP_GOING=1 a text Orca did not say is reported and the play goes on (and
+the test still fails), to see every such text at once; KLAVIATURA_ORCA_SPEECH=FILE keeps all
+that Orca said in FILE.
 """
 
 import os
@@ -33,9 +39,18 @@ from screen_reader import run_with_accessibility  # noqa: E402
 # The keys row by row and the palette line by line, as the keyboard walks them.
 KEY_ROWS = ["1234567890-+\\", "ЙЦУКЕНГШЩЗХЪ", "ФЫВАПРОЛДЖЭ", "ЯЧСМИТЬБЮ."]
 PALETTE = ["АБВГДЕЖЗИЙКЛМНОПРС", "ТУФХЦЧШЩЪЫЬЭЮЯ", "1234567890-.+\\"]
-SIGNS = {"-": "минус", "+": "плюс", "\\": "обратная косая черта", ".": "точка"}
-# The shapes in palette order and the keys each one marks.
+# The signs' names, as Orca says them when their keys are pressed, and their keys as a drop goes
+# to them in the second window.
+SIGNS = {"-": "тире", "+": "плюс", "\\": "обратная косая черта", ".": "точка"}
+SIGN_KEYS = {"-": "с тире", "+": "с плюсом", "\\": "с обратной косой чертой", ".": "с точкой"}
+# The shapes in palette order and the keys each one marks; the digit that chooses each, its
+# finger's number from left to right over the keyboard; and what each is called in the palette.
 ZONES = ["4КВС", "12ЙЦФЯ", "3УЫЧ", "56ЕНАПМИ", "9ЩЛБ", "-+\\ХЪЖЭ.", "0ЗДЮ", "78ГШРОТЬ"]
+DIGITS = [3, 1, 2, 4, 6, 8, 7, 5]
+SHAPE_NAMES = ["3 — средний палец левой руки", "1 — мизинец левой руки",
+               "2 — безымянный палец левой руки", "4 — указательный палец левой руки",
+               "6 — средний палец правой руки", "8 — мизинец правой руки",
+               "7 — безымянный палец правой руки", "5 — указательный палец правой руки"]
 
 ROWS_SPOKEN = ["первого", "второго", "третьего", "четвёртого"]
 PLACES_SPOKEN = ["первую", "вторую", "третью", "четвёртую", "пятую", "шестую", "седьмую", "восьмую",
@@ -57,9 +72,17 @@ BUTTONS = ("Проверка", "Далее")
 
 FIRST_INSTRUCTION = ("Нанесите на рисунок клавиатуры русские буквы, цифры, знаки препинания, "
                      "знаки \"+\", \"-\", \"\\\", \".\"")
-# How each window's hint begins, said once as it first comes up.
+# How each window's hint begins, said once as it first comes up and again on F1; and what it
+# says of the characters, the digits and the check.
 FIRST_HINT = "Page Down — к пустой клавише"
+FIRST_HINT_SAYS = ("набери на ней букву, цифру или знак", "«Проверка» — Tab после клавиш",
+                   "F1 — повторить")
 SECOND_HINT = "Page Down — к клавише без фигуры"
+SECOND_HINT_SAYS = ("1 — мизинец левой руки, 8 — мизинец правой", "Tab — к фигурам и их цифрам",
+                    "«Проверка» — Tab после букв")
+EMPTY_KEY_LIFTED = "взята пустая клавиша — это ластик"
+CANCELLED = "отменено, ничего не изменилось"
+NEXT_OPEN = "Теперь можно нажать «Далее»: Tab и пробел"
 SECOND_INSTRUCTION = "Разнесите на клавиатуру фигуры, для зон \"ответственности\" каждого пальца"
 
 
@@ -115,9 +138,13 @@ def to_tile(character, start="А"):
 class Speech:
     """What Orca said, as the output module wrote it, one text a line."""
 
-    def __init__(self, path):
+    def __init__(self, path, keep_going=False):
         self.path = path
         self.mark = 0
+        # With keep_going a text not said is reported and the play goes on, so that a run shows
+        # every check that fails, not only the first.
+        self.keep_going = keep_going
+        self.failures = []
 
     def lines(self):
         try:
@@ -140,21 +167,40 @@ class Speech:
                 at += 1
             return self.mark + at
         try:
-            self.mark = wait_for(said, "Orca to say %r" % (texts,), timeout)
+            self.mark = wait_for(said, "Orca to say %r" % (texts,),
+                                 min(timeout, 5.0) if self.keep_going else timeout)
         except Failure:
-            raise Failure("Orca did not say %r; it said %r" % (texts, self.lines()[self.mark:]))
+            failure = "Orca did not say %r; it said %r" % (texts, self.lines()[self.mark:])
+            if not self.keep_going:
+                raise Failure(failure)
+            print("FAIL: " + failure, flush=True)
+            self.failures.append(texts)
+            return
         print("ok: Orca said %r" % (texts,), flush=True)
+
+    def says(self, texts):
+        """The line last heard says each of texts."""
+        line = self.lines()[self.mark - 1] if self.mark else ""
+        for text in texts:
+            if text in line:
+                continue
+            failure = "Orca's line %r does not say %r" % (line, text)
+            if not self.keep_going:
+                raise Failure(failure)
+            print("FAIL: " + failure, flush=True)
+            self.failures.append((text,))
+        print("ok: Orca's line says %r" % (texts,), flush=True)
 
     def skip(self):
         self.mark = len(self.lines())
 
-    def once(self, *texts):
-        """Each text has been said once, though the windows came up again and again."""
+    def times(self, count, *texts):
+        """Each text has been said count times, though the windows came up again and again."""
         for text in texts:
             times = sum(text in line for line in self.lines())
-            if times != 1:
+            if times != count:
                 raise Failure("Orca said %r %d times" % (text, times))
-        print("ok: Orca said each of %r once" % (texts,), flush=True)
+        print("ok: Orca said each of %r %d times" % (texts, count), flush=True)
 
     def no_button_word(self):
         """Orca has called nothing but the windows' buttons a button."""
@@ -250,34 +296,57 @@ def first_window(s, speech):
     # The window's hint, once, after what Orca says of the window itself.
     speech.heard(FIRST_TITLE, FIRST_INSTRUCTION, FIRST_HINT)
 
-    # A tile lifted, carried to a key and dropped, each step said.
-    press(s, ["Tab"])
+    # The first key, Page Down as the hint says: Orca takes the focus it gives in silence, and the
+    # program tells where it went. Left at the row's start leaves it there, and says so.
+    press(s, ["Next"])
+    speech.heard("первый ряд, первая клавиша, пусто")
+    press(s, ["Left"])
+    speech.heard("начало ряда")
+    # The empty key lifted says what it does, and dropped on another empty key, that it is empty.
+    press(s, ["Space"])
+    speech.heard(EMPTY_KEY_LIFTED)
+    press(s, ["Right"])
+    speech.heard("вторая клавиша", "пусто, в руках: ластик")
+    press(s, ["Space"])
+    speech.heard("клавиша и так пуста")
+    # F1 says the hint again.
+    press(s, ["F1"])
+    speech.heard(FIRST_HINT)
+    speech.says(FIRST_HINT_SAYS)
+
+    # A tile lifted, carried to a key and dropped, each step said; a tile on the way says it takes
+    # nothing.
+    press(s, ["Backtab"])
     speech.heard("буква А")
     press(s, ["Right"] * 6)
     speech.heard("буква Ж")
     press(s, ["Space"])
     speech.heard("буква Ж взята")
-    press(s, ["Tab"])
-    speech.heard("первый ряд", "первая клавиша", "пусто, в руках: Ж")
-    # A key of another row: the row is said, then the key, what it holds and what is carried.
-    press(s, ["Down", "Home", "Down", "End", "Left"])
-    speech.heard("третий ряд", "десятая клавиша", "пусто, в руках: Ж")
+    press(s, ["Right"])
+    speech.heard("буква З", "сюда нельзя")
+    press(s, ["Left", "Tab"])
+    speech.heard("первый ряд", "вторая клавиша", "пусто, в руках: Ж")
+    # A key of another row: the row is said, then the key, what it holds and what is carried; the
+    # row's end is said.
+    press(s, ["Down", "Home", "Down", "End", "Right"])
+    speech.heard("третий ряд", "одиннадцатая клавиша", "конец ряда")
+    press(s, ["Left"])
+    speech.heard("десятая клавиша", "пусто, в руках: Ж")
     press(s, ["Space"])
     speech.heard("Ж — на десятую клавишу третьего ряда")
 
-    # Put down with Esc: nothing changes.
+    # The check button comes after the keys; the board is not right yet. Space there checks, and
+    # a tile carried to it stays lifted, as is said; Esc puts it down, nothing changed.
     press(s, ["Backtab"])
     speech.heard("буква Ж")
     press(s, ["Space"])
     speech.heard("буква Ж взята")
-    press(s, ["Esc"])
-    speech.heard("перенос отменён")
-
-    # The check button comes after the keys; the board is not right yet.
     press(s, ["Tab", "Tab"])
     speech.heard("Проверка")
     press(s, ["Space"])
-    speech.heard("Подумай еще")
+    speech.heard("Подумай еще", "в руках: Ж")
+    press(s, ["Esc"])
+    speech.heard(CANCELLED)
     # The same verdict again is spoken again.
     press(s, ["Space"])
     speech.heard("Подумай еще")
@@ -319,10 +388,12 @@ def first_window(s, speech):
         press(s, ["Next"])
         presses += 2
     speech.heard("пустых клавиш не осталось")
+    placed_to = speech.mark
     left_on = keys[at][2]
     press(s, ["Tab", "Space"])
     presses += 2
-    speech.heard("Молодец! Приступай к следущему заданию")
+    # The praise, and how to reach «Далее», which it opens.
+    speech.heard("Приступай к следущему заданию", NEXT_OPEN)
     said = speech.lines()[said_from:speech.mark]
     seconds = seconds_of_speech(said)
     print("first window the quick way: %d letters placed with %d key presses, %.2f a letter"
@@ -337,6 +408,10 @@ def first_window(s, speech):
         print("of it Orca's key echo %.2f s a letter (%.0f %%), its counts of a list's items "
               "%.2f s a letter (%.0f %%)" % (echo / placed, 100 * echo / seconds,
                                             counts / placed, 100 * counts / seconds), flush=True)
+        # The check at the end, with its praise and the way to «Далее», is said once.
+        check = seconds_of_speech(speech.lines()[placed_to:speech.mark])
+        print("of it the check, said once: %.1f s (%.2f s a letter)" % (check, check / placed),
+              flush=True)
     print("what Orca said for the letter Ю:", flush=True)
     at = next(i for i, line in enumerate(said) if "Ю — на" in line)
     start = max(i for i, line in enumerate(said[:at]) if " — на " in line) + 1
@@ -355,33 +430,68 @@ def second_window(s, speech):
     press(s, ["Return"])
     speech.heard("Попробуй еще раз")
 
-    # One shape by its steps.
+    # The shapes' list walked once, as the hint says: each says its digit and its finger.
+    said_from = len(speech.lines())
     press(s, ["Tab"])
-    speech.heard("средний палец левой руки")
-    press(s, ["Right"])
-    speech.heard("мизинец левой руки")
+    speech.heard("фигуры пальцев", SHAPE_NAMES[0])
+    for name in SHAPE_NAMES[1:]:
+        press(s, ["Right"])
+        speech.heard(name)
+    walk = seconds_of_speech(speech.lines()[said_from:speech.mark])
+    if walk is not None:
+        print("the shapes' list walked once: %.1f s, %.2f s a shape" % (walk, walk / len(ZONES)),
+              flush=True)
+    press(s, ["F1"])
+    speech.heard(SECOND_HINT)
+    speech.says(SECOND_HINT_SAYS)
+
+    # One shape by its steps, then copied from its key to the next.
+    press(s, ["Home", "Right"])
+    speech.heard(SHAPE_NAMES[1])
     press(s, ["Space"])
     speech.heard("фигура мизинца левой руки взята")
     press(s, ["Tab"])
     speech.heard("клавиша 1", "нет фигуры")
     press(s, ["Space"])
     speech.heard("фигура мизинца левой руки — на клавишу 1")
+    press(s, ["Space", "Right"])
+    speech.heard("клавиша 2")
+    press(s, ["Space"])
+    speech.heard("фигура мизинца левой руки — на клавишу 2")
 
-    # Each shape from the palette to the first key of its zone, then from key to key of the zone:
-    # each marked key is lifted and dropped on the next.
-    press(s, ["Backtab"])
-    key = "1"
-    for index, zone in enumerate(ZONES):
-        press(s, ["Home"] + ["Right"] * index + ["Space", "Tab"])
-        for character in sorted(zone, key=lambda c: place(KEY_ROWS, c)):
-            press(s, to_key(character, key) + ["Space"])
-            speech.heard("на клавишу %s" % SIGNS.get(character, character))
-            press(s, ["Space"])
-            key = character
-        press(s, ["Esc"])
-        speech.heard("перенос отменён")
-        press(s, ["Backtab"])
-    press(s, ["Tab", "Tab", "Tab"])
+    # Every other key the quick way: Page Down to the next key with no shape, and the digit of
+    # its finger typed there.
+    digit = {c: d for zone, d in zip(ZONES, DIGITS) for c in zone}
+    keys = [(row, character) for row, characters in enumerate(KEY_ROWS) for character in characters]
+    bare = {character for _, character in keys} - {"1", "2"}
+    said_from = len(speech.lines())
+    at = [character for _, character in keys].index("2")
+    press(s, ["Next"])
+    presses = 1
+    placed = 0
+    while bare:
+        to = next((at + step) % len(keys) for step in range(1, len(keys) + 1)
+                  if keys[(at + step) % len(keys)][1] in bare)
+        row, character = keys[to]
+        heard = [ROW_NAMES[row]] if row != keys[at][0] else []
+        speech.heard(*heard, "клавиша %s" % SIGNS.get(character, character), "нет фигуры")
+        at = to
+        press(s, [str(digit[character])])
+        speech.heard("— на клавишу %s" % SIGN_KEYS.get(character, character))
+        bare.discard(character)
+        placed += 1
+        press(s, ["Next"])
+        presses += 2
+    speech.heard("клавиш без фигуры не осталось")
+    said = speech.lines()[said_from:speech.mark]
+    print("second window the quick way: %d shapes placed with %d key presses, %.2f a shape"
+          % (placed, presses, presses / placed), flush=True)
+    seconds = seconds_of_speech(said)
+    if seconds is not None:
+        print("speech: %d lines, %.1f s, %.2f s a shape (espeak-ng -v ru at its default rate)"
+              % (len(said), seconds, seconds / placed), flush=True)
+    # «Проверка» comes after the letters.
+    press(s, ["Tab", "Tab"])
     speech.heard("Проверка")
     press(s, ["Return"])
     speech.heard("Молодец! Ты справился с заданием")
@@ -397,9 +507,15 @@ def letter_across(s, speech, last_key):
     speech.heard("буква Ж")
     press(s, ["Space"])
     speech.heard("буква Ж взята")
-    # The window manager's Alt+Tab, as F6 of the program's own, keeps the letter lifted.
+    # F6 keeps the letter lifted, and the window it comes to says what is carried; so does the
+    # letter's own window, coming back with its focus on the lifted letter, which says nothing of
+    # it; and so does the window manager's Alt+Tab.
+    press(s, ["F6"])
+    speech.heard(FIRST_TITLE, "Далее", "в руках: Ж")
+    press(s, ["F6"])
+    speech.heard(SECOND_TITLE, "в руках: Ж")
     press(s, ["alt+Tab"])
-    speech.heard(FIRST_TITLE, "Далее")
+    speech.heard(FIRST_TITLE, "Далее", "в руках: Ж")
     press(s, ["Backtab", "Backtab"])
     press(s, to_key("Ж", last_key))
     speech.heard("третий ряд", "десятая клавиша", "буква Ж")
@@ -417,7 +533,7 @@ def closed_while_carried(s, speech):
     speech.heard("буква Ж взята")
     press(s, ["alt+F4"])
     wait_for(lambda: not s.visible_windows(SECOND_TITLE), "the second window to close")
-    speech.heard("перенос отменён")
+    speech.heard(CANCELLED)
 
 
 def play(s):
@@ -428,7 +544,7 @@ def play(s):
     s.run(["setxkbmap", "-layout", "ru"])
     home = s.runtime.name
     spoken = os.path.join(home, "spoken")
-    speech = Speech(spoken)
+    speech = Speech(spoken, keep_going=bool(os.environ.get("KLAVIATURA_ORCA_KEEP_GOING")))
     start_speech(s, home, spoken)
     start_orca(s, home)
     try:
@@ -440,14 +556,22 @@ def play(s):
 
     s.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
     s.spawn([s.program])
-    s.window(FIRST_TITLE)
-    last_key = first_window(s, speech)
-    s.window(SECOND_TITLE)
-    second_window(s, speech)
-    letter_across(s, speech, last_key)
-    closed_while_carried(s, speech)
+    try:
+        s.window(FIRST_TITLE)
+        last_key = first_window(s, speech)
+        s.window(SECOND_TITLE)
+        second_window(s, speech)
+        letter_across(s, speech, last_key)
+        closed_while_carried(s, speech)
+    finally:
+        if os.environ.get("KLAVIATURA_ORCA_SPEECH"):
+            shutil.copyfile(spoken, os.environ["KLAVIATURA_ORCA_SPEECH"])
     speech.no_button_word()
-    speech.once(FIRST_HINT, SECOND_HINT)
+    # Each hint as its window first came up and on F1, not as the windows came up again.
+    speech.times(2, FIRST_HINT, SECOND_HINT)
+    if speech.failures:
+        raise Failure("Orca did not say %d of the texts: %r" % (len(speech.failures),
+                                                                speech.failures))
     print("both exercises played to their praise in %.0f s" % (time.monotonic() - started),
           flush=True)
 

@@ -189,12 +189,20 @@ def close_to(a, b, tolerance=40):
     return all(abs(p - q) <= tolerance for p, q in zip(a, b))
 
 
+# What names a desktop's displays and buses: a session has those it starts itself, and no others.
+DESKTOP_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+                     "DBUS_STARTER_ADDRESS", "DBUS_STARTER_BUS_TYPE", "AT_SPI_BUS_ADDRESS")
+
+
 class Session:
+    """A desktop of the test's own: its display, window manager and runtime directory, and no
+    D-Bus session bus unless the test starts one (screen_reader.start_session_bus)."""
+
     def __init__(self, program):
         self.program = program
         self.children = []
         self.env = {k: v for k, v in os.environ.items()
-                    if not k.startswith("QT_") and k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+                    if not k.startswith("QT_") and k not in DESKTOP_VARIABLES}
         self.env["XDG_SESSION_TYPE"] = "x11"
         self.runtime = tempfile.TemporaryDirectory(prefix="real-windows-")
         self.env["XDG_RUNTIME_DIR"] = self.runtime.name

@@ -104,7 +104,10 @@ def accessibility_bus_dies(program):
     finally:
         s.stop()
         if group is not None:
-            os.killpg(group, signal.SIGKILL)
+            try:
+                os.killpg(group, signal.SIGKILL)
+            except ProcessLookupError:
+                pass  # the launcher's group has ended with the session already
 
 
 def main():
