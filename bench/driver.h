@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <utility>
 
 // What the benchmark harnesses share: the clock the script also reads, and the tests' pointer,
 // which hands events to Qt where the windowing system does, so that they take the whole path
@@ -43,6 +44,35 @@ inline long long peakKib()
         std::fclose(status);
     }
     return peak;
+}
+
+// The resident set of the process now, and the part of it that is anonymous memory (the heap and
+// the like, not mapped files), in KiB.
+inline std::pair<long long, long long> residentKib()
+{
+    long long rss = -1;
+    long long anon = -1;
+    if (FILE *status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmRSS: %lld kB", &rss) != 1)
+                std::sscanf(line, "RssAnon: %lld kB", &anon);
+        std::fclose(status);
+    }
+    return {rss, anon};
+}
+
+// Runs the event loop for a second more, the time a pupil takes to look at the window, and prints
+// the resident set then; used once the windows are settled and the idle work is done.
+inline void printSettledResidentSet()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const auto [rss, anon] = residentKib();
+    std::printf("rss_kib=%lld anon_kib=%lld\n", rss, anon);
+    std::fflush(stdout);
 }
 
 // Prints the clock and the peak memory once the first paint of a window (of any window, when none

@@ -17,6 +17,7 @@
 //   klaviatura-floor next LABELS BUTTONS OTHERS LABELS2 BUTTONS2 OTHERS2
 //   klaviatura-floor drag N LABELS BUTTONS OTHERS [cursors]
 //   klaviatura-floor check N LABELS BUTTONS OTHERS [X,Y,W,H FONT COLOUR CAPTION]
+//   klaviatura-floor rss LABELS BUTTONS OTHERS
 //   klaviatura-floor idle LABELS BUTTONS OTHERS
 //
 // FONT and CAPTION are percent-encoded, FONT as QFont::toString() spells it.
@@ -116,7 +117,7 @@ int main(int argc, char *argv[])
     const int first = timed ? 3 : 2;
     if (argc < first + (next ? 6 : 3)) {
         std::fprintf(stderr,
-            "usage: %s startup|drag N|check N|idle LABELS BUTTONS OTHERS\n"
+            "usage: %s startup|drag N|check N|rss|idle LABELS BUTTONS OTHERS\n"
             "       %s next LABELS BUTTONS OTHERS LABELS2 BUTTONS2 OTHERS2\n",
             argv[0], argv[0]);
         return 2;
@@ -204,6 +205,11 @@ int main(int argc, char *argv[])
         for (int i = 0; i < 20; ++i)
             check(i);
         Bench::measure("check", repetitions, check);
+        return 0;
+    }
+    if (std::strcmp(mode, "rss") == 0) {
+        Bench::settle({&window.frame});
+        Bench::printSettledResidentSet();
         return 0;
     }
     if (std::strcmp(mode, "idle") == 0) {

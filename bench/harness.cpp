@@ -14,6 +14,8 @@
 //   klaviatura-bench check N        N checks of a solved letter board
 //   klaviatura-bench firstcheck     once the idle work is done, the board solved by drags, the
 //                                   first click of the check button, as check measures it
+//   klaviatura-bench rss            the resident set a second after the first window is settled
+//                                  and the idle work done (both windows ready)
 //   klaviatura-bench idle           both windows shown and all the idle work done, then nothing
 //                                   but the event loop
 
@@ -176,6 +178,11 @@ int main(int argc, char *argv[])
         Bench::measure("firstcheck", 1, [&](int) { pointer.click(button); });
         return 0;
     }
+    if (std::strcmp(mode, "rss") == 0) {
+        Bench::settle({program.form1()}, prepared);
+        Bench::printSettledResidentSet();
+        return 0;
+    }
     if (std::strcmp(mode, "idle") == 0) {
         program.form2()->bringToFront();
         Bench::settle({program.form1(), program.form2()}, prepared);
@@ -183,6 +190,7 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
         return QApplication::exec();
     }
-    std::fprintf(stderr, "usage: %s count|startup|next|drag N|check N|firstcheck|idle\n", argv[0]);
+    std::fprintf(
+        stderr, "usage: %s count|startup|next|drag N|check N|firstcheck|rss|idle\n", argv[0]);
     return 2;
 }

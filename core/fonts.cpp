@@ -69,11 +69,6 @@ QFont plain(int pixelSize, QFont::Weight weight)
     return make(plainFamily(), pixelSize, weight);
 }
 
-QFont dotTile(int pixelSize, QFont::Weight weight)
-{
-    return make(plainFamily(), pixelSize, weight);
-}
-
 void warnOfMissingFaces()
 {
     // The faces the first window is painted in anyway, so that asking costs no face of its own:
@@ -81,7 +76,7 @@ void warnOfMissingFaces()
     QStringList missing;
     if (!drawsRussian(rounded(19, QFont::Bold), roundedFamily()))
         missing.append(roundedFamily().package);
-    if (!drawsRussian(dotTile(27, QFont::Bold), plainFamily()))
+    if (!drawsRussian(plain(27, QFont::Bold), plainFamily()))
         missing.append(plainFamily().package);
     if (!missing.isEmpty())
         qWarning().noquote() << u"klaviatura: the fonts its windows are set in are missing or "

@@ -17,8 +17,6 @@ namespace Fonts {
 QFont rounded(int pixelSize, QFont::Weight weight = QFont::Normal);
 // The plain face of the window and of the second window's texts ("MS Sans Serif").
 QFont plain(int pixelSize, QFont::Weight weight = QFont::Normal);
-// The face of the "." tile ("Arial", whose metrics Liberation Sans shares).
-QFont dotTile(int pixelSize, QFont::Weight weight = QFont::Normal);
 
 // Says once on stderr which Debian font packages to install when a face the windows are set in is
 // missing or cannot draw every Russian letter; then the windows show whatever the system finds.

@@ -112,7 +112,14 @@ public:
     }
     QAccessibleInterface *childAt(int x, int y) const override
     {
-        QAccessibleInterface *at = QAccessibleWidget::childAt(x, y);
+        // The topmost shown child there: Qt gives the children from the bottom up, the background
+        // first, under them all. An element of a list is found through its list.
+        QAccessibleInterface *at = nullptr;
+        for (int i = QAccessibleWidget::childCount() - 1; i >= 0 && !at; --i) {
+            QAccessibleInterface *child = QAccessibleWidget::child(i);
+            if (child && !child->state().invisible && child->rect().contains(x, y))
+                at = child;
+        }
         const AccessibleLists *lists = listsIn(widget());
         QAccessibleInterface *list = at && lists ? lists->listOf(at->object()) : nullptr;
         return list ? list : at;

@@ -3,6 +3,8 @@
 
 #include "drag/draglayer.h"
 
+#include "widgets/formwindow.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
@@ -49,10 +51,11 @@ QPoint inWindowAsPlaced(QWidget *window, QPoint globalPos)
 
 } // namespace
 
-DragLayer::DragLayer(QObject *parent)
+DragLayer::DragLayer(const Pieces &pieces, KeyboardPlay &keyboard, QObject *parent)
     : QObject(parent)
-    , m_keyboard(m_pieces, m_narration)
-    , m_acrossByDragAndDrop(QGuiApplication::platformName().startsWith(u"wayland"))
+    , m_pieces(pieces)
+    , m_keyboard(keyboard)
+    , m_acrossByDragAndDrop(FormWindow::onWayland())
     , m_edgeScroll(
           [this](QWidget *window, QPoint pos) {
               judge(window && window->rect().contains(pos) ? widgetIn(window, pos) : nullptr);
@@ -67,22 +70,6 @@ DragLayer::~DragLayer()
 {
     cancel();
     m_keyboard.putDown(KeyboardPlay::Telling::Silently);
-}
-
-void DragLayer::addSource(QWidget *source)
-{
-    m_pieces.addSource(source);
-    m_keyboard.becomeElement(source);
-    connect(source, &QObject::destroyed, this, &DragLayer::forget, Qt::UniqueConnection);
-}
-
-void DragLayer::addTarget(QWidget *target, DragOverHandler dragOver, DragDropHandler dragDrop)
-{
-    m_pieces.addTarget(target, std::move(dragOver), std::move(dragDrop));
-    m_keyboard.becomeElement(target);
-    connect(target, &QObject::destroyed, this, &DragLayer::forget, Qt::UniqueConnection);
-    // The windowing system's drag and drop offers a drag only to windows that take drops.
-    target->window()->setAcceptDrops(true);
 }
 
 bool DragLayer::eventFilter(QObject *watched, QEvent *event)
@@ -108,22 +95,6 @@ bool DragLayer::eventFilter(QObject *watched, QEvent *event)
     // pointer stays on the source after the drag.
     if (!watched->isWidgetType())
         return false;
-    switch (type) {
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::ShowToParent:
-    case QEvent::HideToParent:
-    case QEvent::ZOrderChange:
-    case QEvent::ChildAdded:
-    case QEvent::ChildRemoved:
-    case QEvent::ParentChange:
-        m_mapStale = true;
-        break;
-    default:
-        break;
-    }
     m_keyboard.noteInput(event);
 
     switch (type) {
@@ -219,10 +190,11 @@ bool DragLayer::dropEvent(QWidget *watched, QDropEvent *event)
     const QPoint pos = watched->mapTo(window, event->position().toPoint());
     judge(window->rect().contains(pos) ? widgetIn(window, pos) : nullptr);
     event->setDropAction(Qt::MoveAction);
-    // A window takes the drag as it enters, so that it is asked again on every move.
-    event->setAccepted(m_accepted || event->type() == QEvent::DragEnter);
-    if (event->type() == QEvent::Drop && m_accepted)
-        drop();
+    // A window takes the drag as it enters, so that it is asked again on every move. A drop it
+    // refuses leaves the drag to end as the system's does.
+    const bool dropped = event->type() == QEvent::Drop && m_accepted && drop(m_candidate);
+    event->setAccepted(dropped || (event->type() != QEvent::Drop && m_accepted)
+        || event->type() == QEvent::DragEnter);
     return true;
 }
 
@@ -230,6 +202,8 @@ void DragLayer::begin(QWidget *source, QMouseEvent *event)
 {
     m_dragging = true;
     m_source = source;
+    // A source destroyed in the drag, as its window goes, ends it.
+    connect(source, &QObject::destroyed, this, &DragLayer::sourceDestroyed, Qt::UniqueConnection);
     m_candidate = nullptr;
     m_accepted = false;
     QGuiApplication::setOverrideCursor(cursorFor(false));
@@ -253,23 +227,28 @@ void DragLayer::follow(QWidget *receiver, QMouseEvent *event)
     // pointer is.
     QWidget *window = receiver->window();
     const QPoint pos = receiver->mapTo(window, event->position().toPoint());
-    const QPoint globalPos = event->globalPosition().toPoint();
-    if (onlyIn(window, pos, globalPos)) {
-        judge(widgetIn(window, pos));
-        m_edgeScroll.follow(window, pos);
+    const Place place = placeOf(window, pos, event->globalPosition().toPoint());
+    if (place.window) {
+        judge(widgetIn(place.window, place.pos));
+        m_edgeScroll.follow(place.window, place.pos);
     } else if (!m_acrossByDragAndDrop) {
-        const Place place = placeOnScreen(globalPos);
-        judge(place.window ? widgetIn(place.window, place.pos) : nullptr);
+        judge(nullptr);
         // Beyond the edges of every window the drag's own window still scrolls toward the pointer.
-        if (place.window)
-            m_edgeScroll.follow(place.window, place.pos);
-        else
-            m_edgeScroll.follow(window, pos);
+        m_edgeScroll.follow(window, pos);
     } else if (event->type() == QEvent::MouseMove) {
         carryAcross();
     } else {
         judge(nullptr);
     }
+}
+
+DragLayer::Place DragLayer::placeOf(QWidget *window, QPoint pos, QPoint globalPos)
+{
+    if (onlyIn(window, pos, globalPos))
+        return {window, pos};
+    if (m_acrossByDragAndDrop)
+        return {};
+    return placeOnScreen(globalPos);
 }
 
 DragLayer::Place DragLayer::placeOnScreen(QPoint globalPos)
@@ -289,47 +268,8 @@ DragLayer::Place DragLayer::placeOnScreen(QPoint globalPos)
 
 QWidget *DragLayer::widgetIn(QWidget *window, QPoint pos)
 {
-    // A drag asks on every move; QWidget::childAt would walk every widget of the window each time.
-    if (m_mapStale || m_mapped != window)
-        mapWidgets(window);
-    if (m_masked) {
-        QWidget *child = window->childAt(pos);
-        return child ? child : window;
-    }
-    // QRect::contains is not inlined; the comparisons are.
-    const auto spot = std::find_if(m_spots.cbegin(), m_spots.cend(), [pos](const Spot &s) {
-        return pos.x() >= s.rect.left() && pos.x() <= s.rect.right() && pos.y() >= s.rect.top()
-            && pos.y() <= s.rect.bottom();
-    });
-    return spot != m_spots.cend() ? spot->widget : window;
-}
-
-void DragLayer::mapWidgets(QWidget *window)
-{
-    m_spots.clear();
-    m_mapped = window;
-    m_mapStale = false;
-    m_masked = false;
-    // The same widgets childAt looks at: the shown ones that take the mouse, not other windows.
-    const std::function<void(const QWidget *, QPoint, QRect)> map
-        = [&](const QWidget *parent, QPoint offset, QRect within) {
-              const QObjectList &children = parent->children();
-              for (auto it = children.crbegin(); it != children.crend(); ++it) {
-                  auto *child = qobject_cast<QWidget *>(*it);
-                  if (!child || child->isWindow() || child->isHidden()
-                      || child->testAttribute(Qt::WA_TransparentForMouseEvents))
-                      continue;
-                  if (!child->mask().isEmpty())
-                      m_masked = true;
-                  const QPoint origin = offset + child->pos();
-                  const QRect rect = QRect(origin, child->size()) & within;
-                  if (rect.isEmpty())
-                      continue;
-                  map(child, origin, rect);
-                  m_spots.push_back({rect, child});
-              }
-          };
-    map(window, {}, window->rect());
+    QWidget *child = window->childAt(pos);
+    return child ? child : window;
 }
 
 bool DragLayer::onlyIn(QWidget *window, QPoint pos, QPoint globalPos) const
@@ -377,21 +317,25 @@ void DragLayer::carryAcross()
 
 void DragLayer::finish(QWidget *receiver, QMouseEvent *event)
 {
-    follow(receiver, event);
-    if (isDragging())
-        drop();
+    if (m_source.isNull()) {
+        cancel();
+        return;
+    }
+    QWidget *window = receiver->window();
+    const Place place = placeOf(window, receiver->mapTo(window, event->position().toPoint()),
+        event->globalPosition().toPoint());
+    drop(place.window ? widgetIn(place.window, place.pos) : nullptr);
 }
 
-void DragLayer::drop()
+bool DragLayer::drop(QWidget *target)
 {
-    const QPointer<QWidget> target = m_candidate;
     const QPointer<QWidget> source = m_source;
-    const bool dropped = m_accepted;
     // The drag is over before the drop runs, so whatever the drop does meets no drag.
     reset();
-    if (dropped && target)
-        m_pieces.drop(source, target);
-    Q_EMIT dragFinished(source, dropped ? target.data() : nullptr, dropped);
+    const QPointer<QWidget> guarded = target;
+    const bool dropped = target && m_pieces.drop(source, target);
+    Q_EMIT dragFinished(source, dropped ? guarded.data() : nullptr, dropped);
+    return dropped;
 }
 
 void DragLayer::cancel()
@@ -413,11 +357,8 @@ void DragLayer::reset()
     QGuiApplication::restoreOverrideCursor();
 }
 
-void DragLayer::forget(QObject *widget)
+void DragLayer::sourceDestroyed(QObject *source)
 {
-    m_pieces.forget(widget);
-    m_narration.forget(widget);
-    m_keyboard.forget(widget);
-    if (isDragging() && (m_source.isNull() || widget == m_source.data()))
+    if (isDragging() && (m_source.isNull() || source == m_source.data()))
         cancel();
 }

@@ -5,15 +5,12 @@
 
 #include "drag/edgescroll.h"
 #include "drag/keyboardplay.h"
-#include "drag/narration.h"
 #include "drag/pieces.h"
 
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
-
-#include <vector>
 
 class QDropEvent;
 class QKeyEvent;
@@ -37,72 +34,24 @@ class QMouseEvent;
 // answers for the program's windows as before.
 //
 // The layer knows which widgets are sources and which are targets; what a target accepts and what
-// a drop does are the target's own handlers. A window registers each target with handlers that
-// already know which of its keys the target stands for, so a handler is told only what is dragged
-// and reads what that source carries from the source itself.
+// a drop does are its window's handlers (DropHandler), told the target and what is dragged, which
+// read what that source carries from the source itself. At release the target under the pointer
+// is asked once more and dropped on in the same call.
 //
 // The keyboard does every drag the mouse does (KeyboardPlay), through the same handlers (Pieces),
-// and screen readers are told each of its steps (Narration). The layer itself is the pointer's
-// drag; it says nothing.
+// and screen readers are told each of its steps. The layer itself is the pointer's drag; it says
+// nothing.
 class DragLayer : public QObject
 {
     Q_OBJECT
 
 public:
-    using DragOverHandler = Pieces::DragOverHandler;
-    using DragDropHandler = Pieces::DragDropHandler;
-    using Speech = Narration::Speech;
-
-    // Filters the events of the whole application from now on.
-    explicit DragLayer(QObject *parent = nullptr);
+    // Filters the events of the whole application from now on, and hands keyboard every event and
+    // the keys that the pointer's drag does not take.
+    DragLayer(const Pieces &pieces, KeyboardPlay &keyboard, QObject *parent = nullptr);
     ~DragLayer() override;
 
-    void addSource(QWidget *source);
-    void addTarget(QWidget *target, DragOverHandler dragOver, DragDropHandler dragDrop);
-
-    // What screen readers are told when the keyboard lifts an element or drops something on it.
-    void setSpeech(QWidget *element, Speech speech)
-    {
-        m_narration.setSpeech(element, std::move(speech));
-    }
-
-    // A window's group of elements for the keyboard, in rows in reading order; a window's groups
-    // are walked in the order they are added, before its buttons.
-    void addFocusGroup(const FocusGroups::Rows &rows) { m_keyboard.addFocusGroup(rows); }
-    // Elements shown to screen readers as one list, named name: a row of keys, a palette.
-    void addAccessibleList(const QString &name, const QList<QWidget *> &elements)
-    {
-        m_keyboard.addAccessibleList(name, elements);
-    }
-
-    // Typing one of characters in element's window takes the keyboard's focus to it.
-    void setTypedKeys(QWidget *element, const QString &characters)
-    {
-        m_keyboard.setTypedKeys(element, characters);
-    }
-    // Whether a target holds nothing yet, for the keyboard's way to the next such target.
-    void setHoldsNothing(QWidget *target, std::function<bool()> holdsNothing)
-    {
-        m_keyboard.setHoldsNothing(target, std::move(holdsNothing));
-    }
-    // How the keyboard plays window, said once as it first comes up and again on F1.
-    void setHint(QWidget *window, const QString &hint) { m_keyboard.setHint(window, hint); }
-    // What is said in window when Page Down finds no target there that holds nothing.
-    void setNoneLeft(QWidget *window, const QString &noneLeft)
-    {
-        m_keyboard.setNoneLeft(window, noneLeft);
-    }
-
-    // The source the keyboard has lifted, or nullptr.
-    QWidget *lifted() const { return m_keyboard.lifted(); }
-    // What Space or Enter does on element (see KeyboardPlay::press).
-    void press(QWidget *element) { m_keyboard.press(element); }
-    // Whether the keyboard frames are shown: from the first key pressed to the next use of the
-    // mouse.
-    bool isKeyboardShown() const { return m_keyboard.isShown(); }
-
     bool isDragging() const { return m_dragging; }
-    QWidget *source() const { return m_source; }
     // The widget under the pointer, and whether it accepts what is dragged.
     QWidget *candidate() const { return m_candidate; }
     bool isAccepted() const { return m_accepted; }
@@ -127,49 +76,36 @@ private:
     void begin(QWidget *source, QMouseEvent *event);
     void follow(QWidget *receiver, QMouseEvent *event);
     void finish(QWidget *receiver, QMouseEvent *event);
-    // The widget under a point of window, in its own coordinates, as QWidget::childAt finds it;
-    // the window itself where it has no child there.
-    QWidget *widgetIn(QWidget *window, QPoint pos);
-    // A point of the screen in whichever of the program's windows lies there, in that window's
-    // coordinates; no window where none of them does.
+    // Where a point of window, which the pointer is at, lies: in window, in another of the
+    // program's windows, or in none; also none where only the compositor knows.
     struct Place
     {
         QWidget *window = nullptr;
         QPoint pos;
     };
+    Place placeOf(QWidget *window, QPoint pos, QPoint globalPos);
+    // The widget under a point of window, in its own coordinates, as QWidget::childAt finds it;
+    // the window itself where it has no child there.
+    QWidget *widgetIn(QWidget *window, QPoint pos);
+    // A point of the screen in whichever of the program's windows lies there, in that window's
+    // coordinates; no window where none of them does.
     Place placeOnScreen(QPoint globalPos);
-    // Where the widgets of window lie, for widgetIn.
-    void mapWidgets(QWidget *window);
     // Whether pos, in window's coordinates, lies in that window and no other window of the
     // program lies over it there.
     bool onlyIn(QWidget *window, QPoint pos, QPoint globalPos) const;
     void judge(QWidget *candidate);
-    // Ends the drag: drops on the candidate if it accepts, with no effect otherwise.
-    void drop();
+    // Ends the drag: drops on target if it takes the source, with no effect otherwise; whether it
+    // was dropped.
+    bool drop(QWidget *target);
     // Goes on with the drag through the windowing system's drag and drop until it ends there.
     void carryAcross();
     // Ends the drag, if there is one, with no effect.
     void cancel();
     void reset();
-    void forget(QObject *widget);
+    void sourceDestroyed(QObject *source);
 
-    // The widgets a point of a window may fall on, in window coordinates, each cut to the widgets
-    // it lies in, in the order QWidget::childAt looks at them: a child's own children before it,
-    // the children above before those below. A move, a resize, a show or hide, a restacking or a
-    // new or lost child anywhere in the program makes the map stale.
-    struct Spot
-    {
-        QRect rect;
-        QWidget *widget;
-    };
-    std::vector<Spot> m_spots;
-    QPointer<QWidget> m_mapped; // the window m_spots is of
-    bool m_mapStale = true;
-    bool m_masked = false; // a widget of the window has a mask; then QWidget::childAt answers
-
-    Pieces m_pieces;
-    Narration m_narration;
-    KeyboardPlay m_keyboard;
+    const Pieces &m_pieces;
+    KeyboardPlay &m_keyboard;
 
     // A Wayland compositor, which keeps where windows are to itself.
     const bool m_acrossByDragAndDrop;

@@ -33,8 +33,6 @@ public:
     // The drag is over or has gone where it does not scroll.
     void stop();
 
-    bool isScrolling() const { return m_timer.isActive(); }
-
     static constexpr int margin() { return 16; }
     static constexpr int interval() { return 50; }
 

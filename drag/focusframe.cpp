@@ -16,7 +16,6 @@ FocusFrame::FocusFrame(Kind kind)
 
 void FocusFrame::frame(QWidget *element)
 {
-    m_element = element;
     if (!element || !element->parentWidget()) {
         hide();
         return;

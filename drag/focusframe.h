@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QColor>
-#include <QPointer>
 #include <QWidget>
 
 // A frame drawn around an element for the pupil who plays with the keyboard: a solid one around
@@ -27,12 +26,10 @@ public:
 
     // Shows the frame around element, on element's parent; hides it for nullptr.
     void frame(QWidget *element);
-    QWidget *framed() const { return m_element; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     Kind m_kind;
-    QPointer<QWidget> m_element;
 };

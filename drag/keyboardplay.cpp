@@ -162,10 +162,9 @@ Narration::Edge edgeOf(int key)
 
 } // namespace
 
-KeyboardPlay::KeyboardPlay(const Pieces &pieces, const Narration &narration, QObject *parent)
+KeyboardPlay::KeyboardPlay(const Pieces &pieces, QObject *parent)
     : QObject(parent)
     , m_pieces(pieces)
-    , m_narration(narration)
 {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         m_groups.focused(now);
@@ -195,16 +194,28 @@ void KeyboardPlay::addFocusGroup(const FocusGroups::Rows &rows)
 {
     m_groups.add(rows);
     for (const QList<QWidget *> &row : rows)
-        for (QWidget *widget : row)
-            if (qobject_cast<QAbstractButton *>(widget) && !playOf(widget)
+        for (QWidget *widget : row) {
+            follow(widget);
+            if (m_pieces.isSource(widget) || m_pieces.isTarget(widget)) {
+                becomeElement(widget);
+            } else if (qobject_cast<QAbstractButton *>(widget)
                 && widget->focusPolicy() == Qt::NoFocus) {
                 widget->setProperty(reachedProperty, true);
                 remakeInterface<ReachedButtonInterface>(widget);
             }
+        }
+}
+
+void KeyboardPlay::setSpeech(QWidget *element, Speech speech)
+{
+    follow(element);
+    m_narration.setSpeech(element, std::move(speech));
 }
 
 void KeyboardPlay::addAccessibleList(const QString &name, const QList<QWidget *> &elements)
 {
+    for (QWidget *element : elements)
+        follow(element);
     m_lists.add(name, elements);
 }
 
@@ -220,21 +231,27 @@ void KeyboardPlay::becomeElement(QWidget *element)
 
 void KeyboardPlay::setTypedKeys(QWidget *element, const QString &characters)
 {
-    m_typedKeys.insert(element, characters.toUpper());
+    follow(element);
+    const auto isElement = [element](const auto &typed) { return typed.first == element; };
+    m_typedKeys.removeIf(isElement);
+    m_typedKeys.append({element, characters.toUpper()});
 }
 
 void KeyboardPlay::setHoldsNothing(QWidget *target, std::function<bool()> holdsNothing)
 {
+    follow(target);
     m_holdsNothing.insert(target, std::move(holdsNothing));
 }
 
 void KeyboardPlay::setHint(QWidget *window, const QString &hint)
 {
+    follow(window);
     m_hints.insert(window, hint);
 }
 
 void KeyboardPlay::setNoneLeft(QWidget *window, const QString &noneLeft)
 {
+    follow(window);
     m_noneLeft.insert(window, noneLeft);
 }
 
@@ -246,16 +263,22 @@ QString KeyboardPlay::carrying(QWidget *element) const
     return m_narration.carrying(m_lifted, !m_pieces.accepts(element, m_lifted));
 }
 
+void KeyboardPlay::follow(QWidget *element)
+{
+    connect(element, &QObject::destroyed, this, &KeyboardPlay::forget, Qt::UniqueConnection);
+}
+
 void KeyboardPlay::forget(QObject *element)
 {
-    m_typedKeys.remove(element);
+    m_typedKeys.removeIf([element](const auto &typed) { return typed.first == element; });
     m_holdsNothing.remove(element);
     m_hints.remove(element);
     m_hinted.remove(element);
     m_noneLeft.remove(element);
     m_lists.forget(element);
+    m_narration.forget(element);
     // Elements go with their windows, as the program ends.
-    if (m_lifted.isNull() || element == m_lifted.data())
+    if (element == m_lifted.data())
         putDown(Telling::Silently);
 }
 
@@ -436,14 +459,14 @@ void KeyboardPlay::dropOn(QWidget *target)
     const QPointer<QWidget> source = m_lifted;
     m_lifted = nullptr;
     updateFrames();
-    if (!m_pieces.accepts(target, source)) {
+    // Told in the words of before the drop; said once it is done.
+    const QString drop = m_narration.dropOf(source, target);
+    const QPointer<QWidget> guarded = target;
+    if (!m_pieces.drop(source, target)) {
         m_narration.refused(target);
         Q_EMIT finished(source, nullptr, false);
         return;
     }
-    const QString drop = m_narration.dropOf(source, target);
-    const QPointer<QWidget> guarded = target;
-    m_pieces.drop(source, target);
     m_narration.dropped(guarded, drop);
     Q_EMIT finished(source, guarded, true);
 }
@@ -485,11 +508,11 @@ QWidget *KeyboardPlay::typedIn(const QWidget *window, const QKeyEvent *event) co
     // An element's own character comes before a character typed at its place on another layout
     // ("." is the dot's own, and Ю's on a Latin layout).
     QWidget *found = nullptr;
-    for (auto it = m_typedKeys.cbegin(); it != m_typedKeys.cend(); ++it) {
-        auto *element = static_cast<QWidget *>(const_cast<QObject *>(it.key()));
-        if (element->window() != window || !it.value().contains(typed))
+    for (const auto &[object, characters] : m_typedKeys) {
+        auto *element = static_cast<QWidget *>(const_cast<QObject *>(object));
+        if (element->window() != window || !characters.contains(typed))
             continue;
-        if (it.value().front() == typed)
+        if (characters.front() == typed)
             return element;
         found = found ? found : element;
     }

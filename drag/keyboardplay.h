@@ -5,6 +5,7 @@
 
 #include "drag/accessiblelists.h"
 #include "drag/focusgroups.h"
+#include "drag/narration.h"
 
 #include <QHash>
 #include <QObject>
@@ -16,7 +17,6 @@
 #include <functional>
 
 class FocusFrame;
-class Narration;
 class Pieces;
 class QAccessibleInterface;
 class QKeyEvent;
@@ -31,6 +31,9 @@ class QKeyEvent;
 // focused element and the lifted one from the first key pressed until the mouse is used again, and
 // every step is told through the narration.
 //
+// The drag layer hands the play every event it sees and the keys the pointer's drag does not take;
+// a window sets up its elements here.
+//
 // To screen readers every element is an item of a list (a row of keys, a palette), focusable by
 // this play, whose press does what Space does on it; the lifted one is pressed. An element in no
 // list is a button.
@@ -39,15 +42,20 @@ class KeyboardPlay : public QObject
     Q_OBJECT
 
 public:
-    KeyboardPlay(const Pieces &pieces, const Narration &narration, QObject *parent = nullptr);
+    using Speech = Narration::Speech;
+
+    explicit KeyboardPlay(const Pieces &pieces, QObject *parent = nullptr);
     ~KeyboardPlay() override;
 
-    // The accessible interface Qt's factory gives every element of any drag layer.
+    // The accessible interface Qt's factory gives every element of any play.
     static QAccessibleInterface *accessibleInterface(const QString &className, QObject *object);
 
-    // Makes a source or target an element of the play, to the keyboard and to screen readers.
-    void becomeElement(QWidget *element);
+    // A window's group of elements, in rows in reading order; a window's groups are walked in the
+    // order they are added. Each source or target in it becomes an element of the play, to the
+    // keyboard and to screen readers; a button that takes no focus of its own is reached too.
     void addFocusGroup(const FocusGroups::Rows &rows);
+    // What screen readers are told when the keyboard lifts element or drops something on it.
+    void setSpeech(QWidget *element, Speech speech);
     // Shows elements to screen readers as one list, named name (see AccessibleLists).
     void addAccessibleList(const QString &name, const QList<QWidget *> &elements);
     const AccessibleLists &accessibleLists() const { return m_lists; }
@@ -62,10 +70,8 @@ public:
     void setHint(QWidget *window, const QString &hint);
     // Said in window when Page Down finds no target there that holds nothing.
     void setNoneLeft(QWidget *window, const QString &noneLeft);
-    void forget(QObject *element);
 
     QWidget *lifted() const { return m_lifted; }
-    bool isShown() const { return m_shown; }
     // What a screen reader is told of element while a piece is lifted: what is carried, or that
     // element refuses it; nothing when nothing is lifted.
     QString carrying(QWidget *element) const;
@@ -89,6 +95,10 @@ Q_SIGNALS:
     void finished(QWidget *source, QWidget *target, bool dropped);
 
 private:
+    void becomeElement(QWidget *element);
+    // Connects element's end to forget, once.
+    void follow(QWidget *element);
+    void forget(QObject *element);
     // Lifts source, untold: a press tells it, a character typed on a target tells only the drop.
     void lift(QWidget *source);
     void dropOn(QWidget *target);
@@ -100,10 +110,12 @@ private:
     void updateFrames();
 
     const Pieces &m_pieces;
-    const Narration &m_narration;
+    Narration m_narration;
     FocusGroups m_groups;
     AccessibleLists m_lists;
-    QHash<const QObject *, QString> m_typedKeys;
+    // In the order they are set, so that which element a character takes the focus to never
+    // depends on where a hash put them.
+    QList<std::pair<const QObject *, QString>> m_typedKeys;
     QHash<const QObject *, std::function<bool()>> m_holdsNothing;
     QHash<const QObject *, QString> m_hints;
     QSet<const QObject *> m_hinted;

@@ -6,11 +6,14 @@
 void Pieces::addSource(QWidget *source)
 {
     m_sources.insert(source);
+    connect(source, &QObject::destroyed, this, &Pieces::forget, Qt::UniqueConnection);
 }
 
-void Pieces::addTarget(QWidget *target, DragOverHandler dragOver, DragDropHandler dragDrop)
+void Pieces::addTarget(QWidget *target, DropHandler &handler)
 {
-    m_targets.insert(target, {std::move(dragOver), std::move(dragDrop)});
+    m_targets.insert(target, &handler);
+    connect(target, &QObject::destroyed, this, &Pieces::forget, Qt::UniqueConnection);
+    target->window()->setAcceptDrops(true);
 }
 
 void Pieces::forget(QObject *widget)
@@ -31,14 +34,15 @@ bool Pieces::isTarget(const QObject *widget) const
 
 bool Pieces::accepts(const QWidget *target, QWidget *source) const
 {
-    const auto found = m_targets.constFind(target);
-    return source && found != m_targets.cend() && found->dragOver && found->dragOver(source);
+    const DropHandler *handler = m_targets.value(target);
+    return source && handler && handler->dragOver(target, source);
 }
 
-void Pieces::drop(QWidget *source, const QWidget *target) const
+bool Pieces::drop(QWidget *source, const QWidget *target) const
 {
-    // A copy: the drop may make the window forget the target.
-    const DragDropHandler dragDrop = m_targets.value(target).dragDrop;
-    if (dragDrop && source)
-        dragDrop(source);
+    DropHandler *handler = m_targets.value(target);
+    if (!source || !handler || !handler->dragOver(target, source))
+        return false;
+    handler->dragDrop(target, source);
+    return true;
 }

@@ -8,37 +8,49 @@
 #include <QSet>
 #include <QWidget>
 
-#include <functional>
-
-// The widgets a drag layer knows: which are sources, and which are targets, with each target's own
-// handlers. Whether a target takes what is dragged and what a drop does are asked here alone, so
-// that the pointer's drops and the keyboard's reach the handlers the same way.
-class Pieces
+// What a window does with what is dragged over its targets: whether a target takes the dragged
+// source, and the drop. As in Qt's own drag and drop, the answer is a virtual function of the
+// window's, which the pointer's drops and the keyboard's reach alike through Pieces.
+class DropHandler
 {
 public:
-    // A target's handlers, given the dragged source: whether the target accepts it, and the drop.
-    using DragOverHandler = std::function<bool(QWidget *source)>;
-    using DragDropHandler = std::function<void(QWidget *source)>;
+    // Whether target takes source: the target's drag-over handler.
+    virtual bool dragOver(const QWidget *target, QWidget *source) const = 0;
+    // Drops source on target, which has taken it: the target's drop handler.
+    virtual void dragDrop(const QWidget *target, QWidget *source) = 0;
+
+protected:
+    ~DropHandler() = default;
+};
+
+// The pieces of the program's drags: which widgets are sources, and which are targets, each with
+// the handler of its window. Both the pointer's drag (DragLayer) and the keyboard's play
+// (KeyboardPlay) ask here alone whether a target takes what is dragged and what a drop does, so
+// that their drops reach the handlers the same way. A widget is forgotten as it is destroyed.
+class Pieces : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
 
     void addSource(QWidget *source);
-    void addTarget(QWidget *target, DragOverHandler dragOver, DragDropHandler dragDrop);
-    void forget(QObject *widget);
+    // Also lets target's window take the windowing system's drag and drop, which offers a drag
+    // only to windows that take drops.
+    void addTarget(QWidget *target, DropHandler &handler);
 
     bool isSource(const QObject *widget) const;
     bool isTarget(const QObject *widget) const;
     // Whether target takes source: what its drag-over handler says; a widget that is no target
     // takes nothing.
     bool accepts(const QWidget *target, QWidget *source) const;
-    // Drops source on target through the target's drop handler.
-    void drop(QWidget *source, const QWidget *target) const;
+    // Drops source on target if target takes it, asking its drag-over handler and then running its
+    // drop handler; whether it was dropped.
+    bool drop(QWidget *source, const QWidget *target) const;
 
 private:
-    struct Target
-    {
-        DragOverHandler dragOver;
-        DragDropHandler dragDrop;
-    };
+    void forget(QObject *widget);
 
     QSet<const QObject *> m_sources;
-    QHash<const QObject *, Target> m_targets;
+    QHash<const QObject *, DropHandler *> m_targets;
 };

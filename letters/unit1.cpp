@@ -5,7 +5,7 @@
 
 #include "core/fonts.h"
 #include "core/spoken.h"
-#include "drag/draglayer.h"
+#include "drag/keyboardplay.h"
 #include "letters/palette.h"
 #include "pictures/pictures.h"
 #include "widgets/controls.h"
@@ -100,7 +100,7 @@ QFont slotFont(bool enlarged)
 
 } // namespace
 
-TForm1::TForm1(DragLayer &drag, QWidget *parent)
+TForm1::TForm1(Pieces &pieces, KeyboardPlay &keyboard, QWidget *parent)
     : FormWindow(parent)
 {
     setObjectName(u"Form1"_s);
@@ -124,7 +124,7 @@ TForm1::TForm1(DragLayer &drag, QWidget *parent)
     // Read out with the window's title as the window comes up.
     setAccessibleDescription(label1->text());
 
-    createLabels(drag);
+    createLabels(pieces, keyboard);
 
     BitBtn2 = Controls::focusButton(client(), u"BitBtn2"_s, {752, 472, 121, 33}, u"Далее"_s,
         Fonts::rounded(19, QFont::Bold), Controls::blue);
@@ -151,16 +151,16 @@ void TForm1::createKeyCaps()
     }
 }
 
-void TForm1::createLabels(DragLayer &drag)
+void TForm1::createLabels(Pieces &pieces, KeyboardPlay &keyboard)
 {
     std::array<QLabel *, Palette::tiles.size()> tiles {};
     for (const LabelEntry &entry : creationOrder) {
         if (entry.kind == LabelEntry::Kind::Tile)
             tiles[std::size_t(entry.index)]
-                = createTile(Palette::tiles[std::size_t(entry.index)], drag);
+                = createTile(Palette::tiles[std::size_t(entry.index)], pieces, keyboard);
         else
             m_slots[std::size_t(entry.index)]
-                = createSlot(Keyboard::keys[std::size_t(entry.index)], drag);
+                = createSlot(Keyboard::keys[std::size_t(entry.index)], pieces, keyboard);
     }
     // The keyboard walks the palette line by line, then the keys row by row.
     FocusGroups::Rows palette;
@@ -169,19 +169,19 @@ void TForm1::createLabels(DragLayer &drag)
             palette.append(QList<QWidget *>());
         palette.last().append(tiles[i]);
     }
-    drag.addFocusGroup(palette);
+    keyboard.addFocusGroup(palette);
     FocusGroups::Rows keys(Keyboard::rowCount);
     for (const Keyboard::Key &key : Keyboard::keys)
         keys[key.row - 1].append(m_slots[std::size_t(Keyboard::indexOf(key))]);
-    drag.addFocusGroup(keys);
+    keyboard.addFocusGroup(keys);
     // To screen readers the palette is one list, and each row of keys another.
-    drag.addAccessibleList(Spoken::letterPalette, QList<QWidget *>(tiles.begin(), tiles.end()));
+    keyboard.addAccessibleList(Spoken::letterPalette, QList<QWidget *>(tiles.begin(), tiles.end()));
     for (int row = 1; row <= Keyboard::rowCount; ++row)
-        drag.addAccessibleList(Spoken::rowName(row), keys[row - 1]);
+        keyboard.addAccessibleList(Spoken::rowName(row), keys[row - 1]);
     // The check button takes no focus of its own; the keyboard reaches it after the keys.
-    drag.addFocusGroup({{SpeedButton1}});
-    drag.setHint(this, Spoken::firstWindowHint);
-    drag.setNoneLeft(this, Spoken::noEmptyKey);
+    keyboard.addFocusGroup({{SpeedButton1}});
+    keyboard.setHint(this, Spoken::firstWindowHint);
+    keyboard.setNoneLeft(this, Spoken::noEmptyKey);
 
     Label94 = Controls::label(
         client(), u"Label94"_s, {136, 464, 0, 0}, Fonts::rounded(21), Controls::blue);
@@ -189,9 +189,10 @@ void TForm1::createLabels(DragLayer &drag)
     Label94->setAccessibleDescription(Spoken::message);
 }
 
-QLabel *TForm1::createTile(const Palette::Tile &tile, DragLayer &drag)
+QLabel *TForm1::createTile(const Palette::Tile &tile, Pieces &pieces, KeyboardPlay &keyboard)
 {
-    const QFont font = Palette::isDotTile(tile) ? Fonts::dotTile(27, QFont::Bold)
+    // The "." tile is set in the plain face, as large again as the others' letters.
+    const QFont font = Palette::isDotTile(tile) ? Fonts::plain(27, QFont::Bold)
                                                 : Fonts::rounded(19, QFont::Bold);
     const QString text(QChar(tile.character));
 
@@ -208,18 +209,18 @@ QLabel *TForm1::createTile(const Palette::Tile &tile, DragLayer &drag)
     label->setText(text);
     label->setAccessibleName(Spoken::character(tile.character));
     label->setCursor(Qt::PointingHandCursor);
-    drag.addSource(label);
+    pieces.addSource(label);
     const QChar character(tile.character);
-    drag.setSpeech(label,
+    keyboard.setSpeech(label,
         {[character] { return Spoken::liftedCharacter(character); },
             [character] { return Spoken::keyWord(character); }, {}});
     // Typed on a Russian layout, or on a Latin one at the same place.
-    drag.setTypedKeys(label,
+    keyboard.setTypedKeys(label,
         QString(character) + QChar(Keyboard::latinAt(*Keyboard::keyForCharacter(tile.character))));
     return label;
 }
 
-QLabel *TForm1::createSlot(const Keyboard::Key &key, DragLayer &drag)
+QLabel *TForm1::createSlot(const Keyboard::Key &key, Pieces &pieces, KeyboardPlay &keyboard)
 {
     const QPoint keyPos(Keyboard::keyLeft(key), Keyboard::keyTop(key, Keyboard::Window::First));
     // The "." slot covers its key cap whole; every other one leaves a strip above and below.
@@ -235,20 +236,30 @@ QLabel *TForm1::createSlot(const Keyboard::Key &key, DragLayer &drag)
     slot->setAccessibleName(Spoken::slotName(key));
     slot->setAccessibleDescription(Spoken::slotContents(QString()));
     slot->setCursor(Qt::PointingHandCursor);
-    drag.addSource(slot);
-    drag.addTarget(
-        slot, [this, &key](QWidget *source) { return Label3DragOver(key, source); },
-        [this, &key](QWidget *source) { Label3DragDrop(key, source); });
+    pieces.addSource(slot);
+    pieces.addTarget(slot, *this);
     const int index = Keyboard::indexOf(key);
-    drag.setSpeech(slot,
+    keyboard.setSpeech(slot,
         {[this, index] { return Spoken::slotLifted(m_board.slot(index).caption); },
             [this, index] { return Spoken::slotCarries(m_board.slot(index).caption); },
             [&key] { return Spoken::slotPlace(key); }});
-    drag.setHoldsNothing(slot, [this, index] { return m_board.slot(index).caption.isEmpty(); });
+    keyboard.setHoldsNothing(slot, [this, index] { return m_board.slot(index).caption.isEmpty(); });
     return slot;
 }
 
-bool TForm1::Label3DragOver(const Keyboard::Key &, QWidget *source) const
+bool TForm1::dragOver(const QWidget *, QWidget *source) const
+{
+    return Label3DragOver(source);
+}
+
+void TForm1::dragDrop(const QWidget *target, QWidget *source)
+{
+    const auto slot = std::find(m_slots.cbegin(), m_slots.cend(), target);
+    if (slot != m_slots.cend())
+        Label3DragDrop(Keyboard::keys[std::size_t(slot - m_slots.cbegin())], source);
+}
+
+bool TForm1::Label3DragOver(QWidget *source) const
 {
     return qobject_cast<QLabel *>(source) != nullptr;
 }

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "drag/pieces.h"
 #include "letters/letterboard.h"
 #include "letters/palette.h"
 #include "widgets/formwindow.h"
@@ -10,37 +11,42 @@
 #include <array>
 #include <functional>
 
-class DragLayer;
+class KeyboardPlay;
 class PictureBox;
 class QLabel;
 class QPushButton;
 
 // The first window: the letter task. The pupil drags characters from the palette onto the blank
 // keys, presses "Проверка", and once the board is right "Далее" leads to the next task.
-class TForm1 : public FormWindow
+class TForm1 : public FormWindow, private DropHandler
 {
     Q_OBJECT
 
 public:
-    explicit TForm1(DragLayer &drag, QWidget *parent = nullptr);
+    explicit TForm1(Pieces &pieces, KeyboardPlay &keyboard, QWidget *parent = nullptr);
 
     // Gives what "Далее" does: bring up the next task's window; asked each time it is pressed.
     void setNextTask(std::function<void()> nextTask) { m_nextTask = std::move(nextTask); }
 
     const LetterBoard &board() const { return m_board; }
 
-    // Handlers. The drag handlers serve every slot alike, told the slot's key and what is dragged.
-    bool Label3DragOver(const Keyboard::Key &key, QWidget *source) const;
+    // Handlers. The drag handlers serve every slot alike: told what is dragged, and the drop the
+    // slot's key.
+    bool Label3DragOver(QWidget *source) const;
     void Label3DragDrop(const Keyboard::Key &key, QWidget *source);
     void SpeedButton1Click();
     void BitBtn2Click();
 
 private:
+    // A drag over a slot, or a drop on it, runs that slot's handler.
+    bool dragOver(const QWidget *target, QWidget *source) const override;
+    void dragDrop(const QWidget *target, QWidget *source) override;
+
     void createCheckButton();
     void createKeyCaps();
-    void createLabels(DragLayer &drag);
-    QLabel *createTile(const Palette::Tile &tile, DragLayer &drag);
-    QLabel *createSlot(const Keyboard::Key &key, DragLayer &drag);
+    void createLabels(Pieces &pieces, KeyboardPlay &keyboard);
+    QLabel *createTile(const Palette::Tile &tile, Pieces &pieces, KeyboardPlay &keyboard);
+    QLabel *createSlot(const Keyboard::Key &key, Pieces &pieces, KeyboardPlay &keyboard);
     void showSlot(int key);
     void showMessage();
 

@@ -3,6 +3,7 @@
 
 #include "pictures/pictures.h"
 
+#include "core/drawings.h"
 #include "pictures/artwork.h"
 #include "pictures/shipped.h"
 
@@ -10,8 +11,6 @@
 #include <QList>
 #include <QPainter>
 #include <QPixmap>
-
-#include <array>
 
 namespace Pictures {
 
@@ -28,17 +27,6 @@ QImage render(
     QPainter painter(&image);
     paint(painter);
     return image;
-}
-
-// One rendering per device pixel ratio asked for; a program on one screen keeps one.
-template<typename Render>
-QImage cached(QList<QImage> &cache, qreal devicePixelRatio, Render render)
-{
-    for (const QImage &image : std::as_const(cache))
-        if (qFuzzyCompare(image.devicePixelRatio(), devicePixelRatio))
-            return image;
-    cache.append(render());
-    return cache.constLast();
 }
 
 // An icon drawn from its vector painting at whatever size a window, a task bar or a menu asks
@@ -112,26 +100,25 @@ private:
 
 QImage background(qreal devicePixelRatio)
 {
-    static QList<QImage> cache;
-    return cached(cache, devicePixelRatio, [=] {
-        const QImage image = Shipped::background(devicePixelRatio);
-        return image.isNull() ? Artwork::renderBackground(devicePixelRatio) : image;
-    });
+    return Drawings::findOrMake(
+        Drawings::key(u"background", Artwork::backgroundSize, devicePixelRatio), [=] {
+            const QImage image = Shipped::background(devicePixelRatio);
+            return image.isNull() ? Artwork::renderBackground(devicePixelRatio) : image;
+        });
 }
 
 QImage hands(qreal devicePixelRatio)
 {
-    static QList<QImage> cache;
-    return cached(cache, devicePixelRatio, [=] {
-        return render(Artwork::handsSize, devicePixelRatio, QImage::Format_RGB32, Qt::white,
-            Artwork::paintHands);
-    });
+    // Shown only see-through, which is what the box keeps: drawn afresh when it is asked for.
+    return render(
+        Artwork::handsSize, devicePixelRatio, QImage::Format_RGB32, Qt::white, Artwork::paintHands);
 }
 
 QImage shape(Shapes::Kind kind, qreal devicePixelRatio)
 {
-    static std::array<QList<QImage>, Shapes::kindCount> caches;
-    return cached(caches[std::size_t(kind)], devicePixelRatio,
+    return Drawings::findOrMake(
+        Drawings::key(u"shape", QSize(Shapes::bitmapSize, Shapes::bitmapSize), devicePixelRatio,
+            QString::number(int(kind))),
         [=] { return Shapes::bitmap(kind, devicePixelRatio); });
 }
 

@@ -8,7 +8,9 @@
 #include <QIcon>
 #include <QImage>
 
-// The program's own pictures and icons, drawn on first use and kept for the rest of the run.
+// The program's own pictures and icons, drawn on first use and kept among the program's drawings
+// (Drawings) for the rest of the run; the hands, which are shown see-through only, are drawn
+// afresh each time they are asked for.
 // Pictures come at the size told for them in logical pixels, rendered for the given device pixel
 // ratio so that they stay sharp on a dense screen.
 namespace Pictures {

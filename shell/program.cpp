@@ -15,7 +15,7 @@
 #include <QImage>
 
 Program::Program()
-    : m_form1(std::make_unique<TForm1>(m_drag))
+    : m_form1(std::make_unique<TForm1>(m_pieces, m_keyboard))
     // One icon for both windows, so each of its sizes is drawn once.
     , m_windowIcon(Pictures::windowIcon())
     , m_preparation(m_form1.get())
@@ -31,7 +31,6 @@ Program::Program()
     QGuiApplication::setWindowIcon(Pictures::applicationIcon());
     m_preparation.add([this] { form2(); });
     m_preparation.add([this] { prepareSecondWindow(); });
-    m_preparation.add([this] { prepareButtons(); });
     m_preparation.add(&Taskbar::prepare);
     // Qt gives a window the application's icon when it makes it, before the window's own: drawn
     // now, it is ready when «Далее» makes the second window.
@@ -45,7 +44,7 @@ Program::Program()
 TForm2 *Program::form2()
 {
     if (!m_form2) {
-        m_form2 = new TForm2(m_drag, m_form1.get());
+        m_form2 = new TForm2(m_pieces, m_keyboard, m_form1.get());
         m_form2->setWindowIcon(m_windowIcon);
     }
     return m_form2;
@@ -66,16 +65,29 @@ void Program::prepareSecondWindow()
     QAccessible::queryAccessibleInterface(window);
     for (QWidget *widget : window->findChildren<QWidget *>())
         QAccessible::queryAccessibleInterface(widget);
-}
-
-// The looks of both windows' buttons: the first click on a button, and «Далее» making the second
-// window active, draw from what is ready.
-void Program::prepareButtons()
-{
-    // The second window is a child of the first: the first's buttons hold both windows'.
-    form2();
-    for (Button *button : m_form1->findChildren<Button *>())
-        button->prepareLooks();
+    // The looks the buttons take as the window comes up, first inactive, then active with the
+    // focus on the button that takes it ("Проверка", TForm2::showTask), while the first window
+    // goes inactive. Only those looks are kept ahead: the key caps share theirs.
+    using Pointer = Button::Pointer;
+    for (Button *button : window->findChildren<Button *>()) {
+        button->keepLook(false, false, Pointer::Away);
+        button->keepLook(true, button->focusPolicy() != Qt::NoFocus, Pointer::Away);
+    }
+    // The first window's, active as the pupil works there, go inactive as the second comes up;
+    // the one that takes the focus there, "Далее", is pressed and let go of first, and keeps the
+    // pointer.
+    for (Button *button : m_form1->findChildren<Button *>()) {
+        if (button->window() != m_form1.get())
+            continue;
+        if (button->focusPolicy() == Qt::NoFocus) {
+            button->keepLook(true, false, Pointer::Away);
+            button->keepLook(false, false, Pointer::Away);
+            continue;
+        }
+        button->keepLook(true, true, Pointer::Pressing);
+        button->keepLook(true, true, Pointer::Over);
+        button->keepLook(false, false, Pointer::Over);
+    }
 }
 
 Program::~Program() = default;

@@ -122,6 +122,9 @@ private Q_SLOTS:
     void windowsAreFramesThatTellTheirTask();
     void keysAndPalettesAreLists_data();
     void keysAndPalettesAreLists();
+    void listsFoundAtTheirPlace_data();
+    void listsFoundAtTheirPlace();
+    void listsOfAHiddenWindowAreInvisible();
     void keyCapsPassedOver();
     void everyKeyNamedApart();
     void buttonsByCaptionAndState();
@@ -387,13 +390,13 @@ void TestAccessibility::piecesArePressedToLiftAndDrop()
     QVERIFY(!piece->state().pressed);
 
     press(from);
-    QCOMPARE(m_program->drag().lifted(), from);
+    QCOMPARE(m_program->keyboard().lifted(), from);
     QVERIFY(piece->state().pressed);
     QVERIFY(piece->state().focused);
     QCOMPARE(window->announcement(), lifted);
 
     press(to);
-    QCOMPARE(m_program->drag().lifted(), nullptr);
+    QCOMPARE(m_program->keyboard().lifted(), nullptr);
     QVERIFY(!piece->state().pressed);
     QCOMPARE(window->announcement(), dropped);
     QCOMPARE(spokenDescription(to), holds);
@@ -477,6 +480,58 @@ void TestAccessibility::keysAndPalettesAreLists()
     for (const QString &list : std::as_const(lists))
         pieces += list.section(u' ', -1).toInt();
     QCOMPARE(items.size(), pieces);
+}
+
+void TestAccessibility::listsFoundAtTheirPlace_data()
+{
+    QTest::addColumn<bool>("secondWindow");
+    QTest::addColumn<QString>("piece");
+    QTest::addColumn<QString>("list");
+    QTest::newRow("a slot") << false << u"Label23"_s << u"третий ряд"_s;
+    QTest::newRow("a tile") << false << u"Label2"_s << u"буквы и знаки"_s;
+    QTest::newRow("a target") << true << u"Image10"_s << u"четвёртый ряд"_s;
+    QTest::newRow("a shape of the palette") << true << u"Image2"_s << u"фигуры пальцев"_s;
+    QTest::newRow("a target's letter") << true << u"Label10"_s << u"буквы четвёртого ряда"_s;
+}
+
+// Asked what lies at a point, from the window down, as a screen reader asks under the pointer or
+// a touch: a piece is found through its list, never past it.
+void TestAccessibility::listsFoundAtTheirPlace()
+{
+    QFETCH(bool, secondWindow);
+    QFETCH(QString, piece);
+    QFETCH(QString, list);
+    if (secondWindow)
+        showSecondWindow();
+    QWidget *window = secondWindow ? static_cast<QWidget *>(m_program->form2())
+                                   : static_cast<QWidget *>(m_program->form1());
+    QWidget *widget = element(window, piece);
+    // Near its top left corner, where a target's letter leaves it free.
+    const QPoint at = widget->mapToGlobal(QPoint(3, 3));
+    QList<QAccessibleInterface *> path;
+    for (QAccessibleInterface *node = accessible(window); node;
+         node = node->childAt(at.x(), at.y()))
+        path.append(node);
+    QVERIFY(path.size() >= 3);
+    QCOMPARE(path.last()->object(), widget);
+    QCOMPARE(path.at(path.size() - 2)->role(), QAccessible::List);
+    QCOMPARE(path.at(path.size() - 2)->text(QAccessible::Name), list);
+}
+
+// The lists of a window not on the screen say so, as its other elements do; shown, they are seen.
+void TestAccessibility::listsOfAHiddenWindowAreInvisible()
+{
+    TForm2 *form2 = m_program->form2();
+    QVERIFY(!form2->isVisible());
+    QAccessibleInterface *row = accessible(target(u'А'))->parent();
+    QAccessibleInterface *palette = accessible(second(u"Image2"_s))->parent();
+    QCOMPARE(row->role(), QAccessible::List);
+    QVERIFY(row->state().invisible);
+    QVERIFY(palette->state().invisible);
+    QVERIFY(!accessible(slot(u'А'))->parent()->state().invisible);
+    showSecondWindow();
+    QVERIFY(!row->state().invisible);
+    QVERIFY(!palette->state().invisible);
 }
 
 void TestAccessibility::everyKeyNamedApart()
@@ -602,7 +657,7 @@ void TestAccessibility::eachKeyTellsOneNote()
     key(Qt::Key_Space);
     QCOMPARE(spokenName(note), Texts::firstRetry + u". в руках: А"_s);
     QCOMPARE(notified(note, QAccessible::ObjectShow), 1);
-    QCOMPARE(m_program->drag().lifted(), tile(u'А'));
+    QCOMPARE(m_program->keyboard().lifted(), tile(u'А'));
 
     // An arrow key held at a row's end tells it once, and again when it is pressed anew.
     key(Qt::Key_Backtab);

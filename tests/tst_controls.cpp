@@ -226,36 +226,33 @@ void TestControls::keyCapLooksAsAButton()
 void TestControls::buttonLooksAsAPushButton_data()
 {
     QTest::addColumn<bool>("active");
-    QTest::addColumn<bool>("preparedHidden");
     QTest::addColumn<Change>("beforeShown");
     QTest::addColumn<Change>("change");
 
     const Change none = [](QWidget *, QPushButton *) {};
-    const auto row = [&none](const char *name, bool active, bool prepared, const Change &change,
+    const auto row = [&none](const char *name, bool active, const Change &change,
                          const Change &beforeShown = {}) {
-        QTest::newRow(name) << active << prepared << (beforeShown ? beforeShown : none) << change;
+        QTest::newRow(name) << active << (beforeShown ? beforeShown : none) << change;
     };
-    row("up, in the active window", true, false, none);
-    row("up, in an inactive window", false, false, none);
-    row("prepared before it was shown", true, true, none);
-    row("prepared, in an inactive window", false, true, none);
-    row("held down", true, true, [](QWidget *, QPushButton *b) { b->setDown(true); });
-    row("under the mouse", true, true,
+    row("up, in the active window", true, none);
+    row("up, in an inactive window", false, none);
+    row("held down", true, [](QWidget *, QPushButton *b) { b->setDown(true); });
+    row("under the mouse", true,
         [](QWidget *, QPushButton *b) { b->setAttribute(Qt::WA_UnderMouse); });
-    row("focused", true, true, [](QWidget *, QPushButton *b) { b->setFocus(); });
-    row("disabled", true, true, [](QWidget *, QPushButton *b) { b->setEnabled(false); });
-    // Prepared while it could not be pressed, as «Далее» is until the board is solved.
-    row("enabled after it was prepared", true, true,
+    row("focused", true, [](QWidget *, QPushButton *b) { b->setFocus(); });
+    row("disabled", true, [](QWidget *, QPushButton *b) { b->setEnabled(false); });
+    // Drawn while it could not be pressed, as «Далее» is until the board is solved.
+    row(
+        "enabled after it was drawn disabled", true,
         [](QWidget *, QPushButton *b) { b->setEnabled(true); },
         [](QWidget *, QPushButton *b) { b->setEnabled(false); });
-    row("another palette", true, true, [](QWidget *window, QPushButton *) {
+    row("another palette", true, [](QWidget *window, QPushButton *) {
         window->setPalette(QPalette(QColor(0x42, 0x42, 0x42), QColor(0x30, 0x30, 0x30)));
     });
-    row("another caption", true, true, [](QWidget *, QPushButton *b) { b->setText(u"Далее"_s); });
-    row("another face", true, true,
-        [](QWidget *, QPushButton *b) { b->setFont(Fonts::plain(13)); });
-    row("another size", true, true, [](QWidget *, QPushButton *b) { b->resize(160, 33); });
-    row("the desktop's palette", true, true, [](QWidget *, QPushButton *) {
+    row("another caption", true, [](QWidget *, QPushButton *b) { b->setText(u"Далее"_s); });
+    row("another face", true, [](QWidget *, QPushButton *b) { b->setFont(Fonts::plain(13)); });
+    row("another size", true, [](QWidget *, QPushButton *b) { b->resize(160, 33); });
+    row("the desktop's palette", true, [](QWidget *, QPushButton *) {
         QApplication::setPalette(QPalette(QColor(0x42, 0x42, 0x42), QColor(0x30, 0x30, 0x30)));
         // The new palette reaches the widgets through the event loop.
         QCoreApplication::processEvents();
@@ -265,7 +262,6 @@ void TestControls::buttonLooksAsAPushButton_data()
 void TestControls::buttonLooksAsAPushButton()
 {
     QFETCH(bool, active);
-    QFETCH(bool, preparedHidden);
     QFETCH(Change, beforeShown);
     QFETCH(Change, change);
 
@@ -287,8 +283,6 @@ void TestControls::buttonLooksAsAPushButton()
         widget->setStyle(&style);
     beforeShown(&window, button);
     beforeShown(&window, plain);
-    if (preparedHidden)
-        button->prepareLooks();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     if (active) {
@@ -339,7 +333,6 @@ void TestControls::looksFollowTheStyle()
     Twins twins(cap);
     twins.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&twins.window));
-    twins.button->prepareLooks();
     // As a desktop's settings switch the style of the programs running back and forth, each time
     // to a new style object.
     for (int time = 0; time < switches; ++time) {
@@ -380,7 +373,6 @@ void TestControls::looksFollowTheScreen()
         if (!twins.window.isVisible()) {
             twins.window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&twins.window));
-            twins.button->prepareLooks();
         }
         QCoreApplication::processEvents();
         QCOMPARE(twins.window.screen(), screen);

@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "drag/draglayer.h"
+#include "drag/keyboardplay.h"
+#include "drag/pieces.h"
 #include "pointer.h"
 #include "windowsystem.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -17,6 +20,7 @@
 #include <qpa/qplatformdrag.h>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -25,9 +29,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The pointer's drag of a set of pieces, with the keyboard's play beside it as the program has it.
+struct Layer
+{
+    Pieces pieces;
+    KeyboardPlay keyboard {pieces};
+    DragLayer drag {pieces, keyboard};
+};
+
 // Two small windows side by side. In each: a source label that is also a target, a plain target,
 // a button that is neither, and empty ground. Targets accept labels only.
-struct Fixture
+struct Fixture : DropHandler
 {
     struct Side
     {
@@ -38,7 +50,7 @@ struct Fixture
         QWidget *picture = nullptr; // a source that is no label, so nothing accepts it
     };
 
-    explicit Fixture(DragLayer &drag)
+    explicit Fixture(Pieces &pieces)
     {
         for (int i = 0; i < 2; ++i) {
             Side &side = sides[i];
@@ -53,19 +65,22 @@ struct Fixture
             side.picture = new QWidget(side.window.get());
             side.picture->setGeometry(10, 100, 50, 50);
 
-            drag.addSource(side.source);
-            drag.addSource(side.picture);
+            pieces.addSource(side.source);
+            pieces.addSource(side.picture);
             for (QLabel *target : {side.source, side.target})
-                drag.addTarget(
-                    target,
-                    [this, target](QWidget *source) {
-                        asked.append(target);
-                        return qobject_cast<QLabel *>(source) != nullptr;
-                    },
-                    [this, target](
-                        QWidget *source) { drops.append(std::make_pair(target, source)); });
+                pieces.addTarget(target, *this);
             side.window->show();
         }
+    }
+
+    bool dragOver(const QWidget *target, QWidget *source) const override
+    {
+        asked.append(const_cast<QWidget *>(target));
+        return qobject_cast<QLabel *>(source) != nullptr;
+    }
+    void dragDrop(const QWidget *target, QWidget *source) override
+    {
+        drops.append(std::make_pair(const_cast<QWidget *>(target), source));
     }
 
     bool shown() const
@@ -75,7 +90,7 @@ struct Fixture
     }
 
     Side sides[2];
-    QList<QWidget *> asked;
+    mutable QList<QWidget *> asked;
     QList<std::pair<QWidget *, QWidget *>> drops;
 };
 
@@ -94,7 +109,7 @@ QPoint empty(const Fixture::Side &side)
 // is a source too. It stands to the right of Fixture's windows.
 struct ScrollingWindow
 {
-    ScrollingWindow(DragLayer &drag, Fixture &f, QSize contentSize)
+    ScrollingWindow(Pieces &pieces, Fixture &f, QSize contentSize)
     {
         window->setWindowFlags(Qt::Window);
         window->setGeometry(1200, 100, 200, 160);
@@ -104,15 +119,9 @@ struct ScrollingWindow
             auto *key = new QLabel(u"K%1"_s.arg(y / 100), content);
             key->setGeometry(0, y, contentSize.width(), std::min(100, contentSize.height() - y));
             keys.append(key);
-            drag.addTarget(
-                key,
-                [&f, key](QWidget *source) {
-                    f.asked.append(key);
-                    return qobject_cast<QLabel *>(source) != nullptr;
-                },
-                [&f, key](QWidget *source) { f.drops.append(std::make_pair(key, source)); });
+            pieces.addTarget(key, f);
         }
-        drag.addSource(keys.first());
+        pieces.addSource(keys.first());
         window->setWidget(content);
         window->show();
     }
@@ -160,6 +169,10 @@ private Q_SLOTS:
     void dropTarget();
     void typedOnATarget_data();
     void typedOnATarget();
+    void typedChoosesItsOwnElement_data();
+    void typedChoosesItsOwnElement();
+    void typedWithAModifierTypesNothing_data();
+    void typedWithAModifierTypesNothing();
     void askedOnPressEveryMoveAndRelease();
     void cursorFollowsAcceptance();
     void rightButtonDrops();
@@ -213,8 +226,9 @@ void TestDragLayer::dropTarget()
     QFETCH(QString, to);
     QFETCH(bool, dropped);
 
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     const auto widget = [&](int side, const QString &name) -> QWidget * {
         const Fixture::Side &s = f.sides[side];
@@ -261,13 +275,14 @@ void TestDragLayer::typedOnATarget()
     QFETCH(QString, typed);
     QFETCH(bool, dropped);
 
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     const Fixture::Side &side = f.sides[0];
-    drag.addFocusGroup({{side.source, side.picture}, {side.target}});
-    drag.setTypedKeys(side.source, u"s"_s);
-    drag.setTypedKeys(side.picture, u"p"_s);
+    layer.keyboard.addFocusGroup({{side.source, side.picture}, {side.target}});
+    layer.keyboard.setTypedKeys(side.source, u"s"_s);
+    layer.keyboard.setTypedKeys(side.picture, u"p"_s);
     side.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(side.window.get()));
     side.target->setFocus(Qt::TabFocusReason);
@@ -283,14 +298,85 @@ void TestDragLayer::typedOnATarget()
     QCOMPARE(f.drops.size(), dropped ? 1 : 0);
     if (dropped)
         QCOMPARE(f.drops.at(0), std::make_pair(static_cast<QWidget *>(side.target), source));
-    QCOMPARE(drag.lifted(), nullptr);
+    QCOMPARE(layer.keyboard.lifted(), nullptr);
     QCOMPARE(QApplication::focusWidget(), side.target);
+}
+
+void TestDragLayer::typedChoosesItsOwnElement_data()
+{
+    QTest::addColumn<bool>("ownFirst");
+    QTest::newRow("its own element set up first") << true;
+    QTest::newRow("its own element set up after another's") << false;
+}
+
+// A character that is one element's own and another's too (as "." is the dot's own and Ю's at its
+// place on a Latin layout) takes the focus to its own element, whichever was set up first.
+void TestDragLayer::typedChoosesItsOwnElement()
+{
+    QFETCH(bool, ownFirst);
+
+    Layer layer;
+    Fixture f(layer.pieces);
+    QVERIFY(f.shown());
+    const Fixture::Side &side = f.sides[0];
+    layer.keyboard.addFocusGroup({{side.source, side.picture}, {side.target}});
+    const std::pair<QWidget *, QString> own {side.picture, u"p"_s};
+    const std::pair<QWidget *, QString> alike {side.source, u"sp"_s};
+    for (const auto &[element, characters] :
+        ownFirst ? std::array {own, alike} : std::array {alike, own})
+        layer.keyboard.setTypedKeys(element, characters);
+    side.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(side.window.get()));
+    side.button->setFocus(Qt::OtherFocusReason);
+
+    QTest::keyClick(side.window.get(), 'p');
+    QCOMPARE(QApplication::focusWidget(), side.picture);
+    QTest::keyClick(side.window.get(), 's');
+    QCOMPARE(QApplication::focusWidget(), side.source);
+    QVERIFY(f.drops.isEmpty());
+}
+
+void TestDragLayer::typedWithAModifierTypesNothing_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Ctrl") << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("Alt") << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("Meta") << Qt::KeyboardModifiers(Qt::MetaModifier);
+    QTest::newRow("Ctrl and Shift") << (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// A character typed with Ctrl, Alt or Meta held is a shortcut, not a character: it neither drops
+// on the focused target nor moves the focus.
+void TestDragLayer::typedWithAModifierTypesNothing()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    Layer layer;
+    Fixture f(layer.pieces);
+    QVERIFY(f.shown());
+    const Fixture::Side &side = f.sides[0];
+    layer.keyboard.addFocusGroup({{side.source, side.picture}, {side.target}});
+    layer.keyboard.setTypedKeys(side.source, u"s"_s);
+    side.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(side.window.get()));
+    side.target->setFocus(Qt::TabFocusReason);
+
+    // The event as the windowing system gives it, with the character's text.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_S, modifiers, u"s"_s);
+    QApplication::sendEvent(side.target, &press);
+    QVERIFY(f.drops.isEmpty());
+    QCOMPARE(layer.keyboard.lifted(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), side.target);
+    // Without the modifier the same key drops the label.
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, u"s"_s);
+    QApplication::sendEvent(side.target, &plain);
+    QCOMPARE(f.drops.size(), 1);
 }
 
 void TestDragLayer::askedOnPressEveryMoveAndRelease()
 {
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     QLabel *source = f.sides[0].source;
     QLabel *target = f.sides[0].target;
@@ -310,8 +396,9 @@ void TestDragLayer::askedOnPressEveryMoveAndRelease()
 
 void TestDragLayer::cursorFollowsAcceptance()
 {
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
 
     Pointer pointer;
@@ -336,8 +423,9 @@ void TestDragLayer::cursorFollowsAcceptance()
 
 void TestDragLayer::rightButtonDrops()
 {
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
 
     Pointer pointer;
@@ -371,8 +459,9 @@ void TestDragLayer::endsWithNoEffect()
 {
     QFETCH(QString, how);
 
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     QSignalSpy finished(&drag, &DragLayer::dragFinished);
 
@@ -416,8 +505,9 @@ void TestDragLayer::endsWithNoEffect()
 
 void TestDragLayer::screenChangeMidDrag()
 {
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect full = screen->geometry();
@@ -443,8 +533,9 @@ void TestDragLayer::screenChangeMidDrag()
 
 void TestDragLayer::doubleClickDropsTwice()
 {
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
 
     Pointer pointer;
@@ -457,8 +548,9 @@ void TestDragLayer::doubleClickDropsTwice()
 
 void TestDragLayer::otherWidgetsGetNothingDuringDrag()
 {
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     QPushButton *button = f.sides[0].button;
     button->setFocusPolicy(Qt::StrongFocus);
@@ -479,8 +571,9 @@ void TestDragLayer::otherWidgetsGetNothingDuringDrag()
 
 void TestDragLayer::pressOnNonSourceIsLeftAlone()
 {
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     QSignalSpy clicked(f.sides[0].button, &QPushButton::clicked);
 
@@ -507,8 +600,9 @@ void TestDragLayer::fingerDrags()
     QFETCH(QString, ending);
     QFETCH(bool, dropped);
 
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     static QPointingDevice *screen = QTest::createTouchDevice();
     QWindow *window = f.sides[0].window->windowHandle();
@@ -551,8 +645,9 @@ void TestDragLayer::windowsThatKnowNotWhereTheyAre()
 {
     QFETCH(QString, place);
 
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     // The pupil works in the first window, which is in front.
     f.sides[0].window->activateWindow();
@@ -582,8 +677,9 @@ void TestDragLayer::windowsThatKnowNotWhereTheyAre()
 // active window onto a place where another window of the program lies over it.
 void TestDragLayer::activeWindowBehindAnother()
 {
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     // The second window, in front, covers the first one's target with its own source label.
     f.sides[1].window->move(f.sides[0].window->pos() + QPoint(90, 0));
@@ -700,8 +796,9 @@ void TestDragLayer::candidateFollowsChanges()
     QFETCH(WindowChange, before);
     QFETCH(WindowChange, change);
 
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     Fixture::Side &side = f.sides[0];
     QWidget *window = side.window.get();
@@ -755,8 +852,9 @@ void TestDragLayer::acrossByTheSystemsDragAndDrop()
     QFETCH(QString, format);
     QFETCH(bool, dropped);
 
-    DragLayer drag;
-    Fixture f(drag);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
     QVERIFY(f.shown());
     QSignalSpy finished(&drag, &DragLayer::dragFinished);
     const Fixture::Side &side = f.sides[toSide];
@@ -829,9 +927,10 @@ void TestDragLayer::heldAtTheEdgeScrolls()
     QFETCH(QPoint, held);
     QFETCH(int, droppedOn);
 
-    DragLayer drag;
-    Fixture f(drag);
-    ScrollingWindow scrolling(drag, f, content);
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
+    ScrollingWindow scrolling(layer.pieces, f, content);
     QVERIFY(f.shown());
     QVERIFY(QTest::qWaitForWindowExposed(scrolling.window.get()));
     QScrollArea *window = scrolling.window.get();

@@ -77,7 +77,7 @@ void TestFonts::eachRoleHasItsFamily_data()
     QTest::newRow("window") << Fonts::plain(11) << plain;
     QTest::newRow("second window's message") << Fonts::plain(24) << plain;
     QTest::newRow("second window's check") << Fonts::plain(24, QFont::Bold) << plain;
-    QTest::newRow("dot tile") << Fonts::dotTile(27, QFont::Bold) << plain;
+    QTest::newRow("dot tile") << Fonts::plain(27, QFont::Bold) << plain;
 }
 
 void TestFonts::eachRoleHasItsFamily()

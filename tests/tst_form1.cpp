@@ -317,7 +317,8 @@ void TestForm1::labelsLieInTheirOrder()
 void TestForm1::scrollsWhenSmallerThanItsElements()
 {
     TForm1 *form1 = m_program->form1();
-    QCOMPARE(form1->extent(), QSize(873, 505));
+    // The elements reach 873 pixels to the right and 505 down: the window scrolls below that.
+    QCOMPARE(form1->client()->minimumSize(), QSize(873, 505));
     QVERIFY(!form1->horizontalScrollBar()->isVisible());
     QVERIFY(!form1->verticalScrollBar()->isVisible());
 

@@ -655,7 +655,8 @@ void TestForm2::messageScrollBars()
     TForm2 *form2 = m_program->form2();
     QScrollBar *horizontal = form2->horizontalScrollBar();
     QScrollBar *vertical = form2->verticalScrollBar();
-    QCOMPARE(form2->extent().height(), 529); // the hands picture reaches the bottom exactly
+    QCOMPARE(form2->client()->minimumSize().height(),
+        529); // the hands picture reaches the bottom exactly
 
     clickCheck();
     QCOMPARE(message()->text(), Texts::secondRetry);
@@ -669,7 +670,7 @@ void TestForm2::messageScrollBars()
     QCOMPARE(message()->text(), Texts::secondPraise);
     const int reach = 624 + message()->width();
     QVERIFY(reach > 891);
-    QCOMPARE(form2->extent(), QSize(reach, 529));
+    QCOMPARE(form2->client()->minimumSize(), QSize(reach, 529));
     QTRY_VERIFY(horizontal->isVisible());
     QTRY_VERIFY(vertical->isVisible());
     QCOMPARE(horizontal->maximum(), reach - form2->viewport()->width());

@@ -281,7 +281,7 @@ void TestKeyboardPlay::firstWindow()
 
     type(keys);
     compareFirstBoard(board);
-    QCOMPARE(m_program->drag().lifted(), nullptr);
+    QCOMPARE(m_program->keyboard().lifted(), nullptr);
     QCOMPARE(m_program->form1()->announcement(), spoken);
     // A drop takes no tile from the palette.
     for (const Palette::Tile &t : Palette::tiles) {
@@ -351,7 +351,7 @@ void TestKeyboardPlay::secondWindow()
     QCOMPARE(QApplication::focusWidget(), element(m_program->form2(), u"BitBtn1"_s));
     type(keys);
     compareSecondBoard(board);
-    QCOMPARE(m_program->drag().lifted(), nullptr);
+    QCOMPARE(m_program->keyboard().lifted(), nullptr);
     QCOMPARE(m_program->form2()->announcement(), spoken);
 }
 
@@ -360,7 +360,7 @@ void TestKeyboardPlay::letterCarriedToTheFirstWindow()
     showSecondWindow();
     // The letters come after the keys' shapes: Shift+Tab from "Проверка" reaches them.
     type(u"Backtab Down*2 End Left Space"_s);
-    QWidget *letter = m_program->drag().lifted();
+    QWidget *letter = m_program->keyboard().lifted();
     QVERIFY(letter);
     QCOMPARE(letter->objectName(), Keyboard::name(keyOf(u'Ж').letter));
     QCOMPARE(m_program->form2()->announcement(), u"буква Ж взята"_s);
@@ -368,7 +368,7 @@ void TestKeyboardPlay::letterCarriedToTheFirstWindow()
     // F6 goes to the other window, and the letter stays lifted; the window says it is carried.
     type(u"F6"_s);
     QCOMPARE(QApplication::activeWindow(), m_program->form1());
-    QCOMPARE(m_program->drag().lifted(), letter);
+    QCOMPARE(m_program->keyboard().lifted(), letter);
     QTRY_COMPARE(m_program->form1()->announcement(), u"в руках: Ж"_s);
     type(u"Tab Tab Down*2 End Left Space"_s);
     compareFirstBoard(u"Ж=Ж"_s);
@@ -409,7 +409,7 @@ void TestKeyboardPlay::nextFocusesTheCheck()
     showSecondWindow();
     type(u"Tab"_s);
     QWidget *shape = QApplication::focusWidget();
-    QVERIFY(m_program->drag().lifted() == nullptr && shape);
+    QVERIFY(m_program->keyboard().lifted() == nullptr && shape);
     QCOMPARE(shape->window(), m_program->form2());
     if (closed) {
         m_program->form2()->close();
@@ -422,7 +422,7 @@ void TestKeyboardPlay::nextFocusesTheCheck()
     showSecondWindow();
     QTRY_COMPARE(QApplication::focusWidget(), element(m_program->form2(), u"BitBtn1"_s));
     type(u"Return"_s);
-    QCOMPARE(m_program->drag().lifted(), nullptr);
+    QCOMPARE(m_program->keyboard().lifted(), nullptr);
     QCOMPARE(m_program->form2()->announcement(), Texts::secondRetry);
 }
 
@@ -545,7 +545,7 @@ void TestKeyboardPlay::framesShowTheKeyboardUntilTheMouse()
     m_pointer.moveTo(Pointer::at(firstSlot) + QPoint(5, 5));
     QVERIFY(!focus->isVisible());
     QVERIFY(!lifted->isVisible());
-    QCOMPARE(m_program->drag().lifted(), tileZh);
+    QCOMPARE(m_program->keyboard().lifted(), tileZh);
     type(u"Space"_s);
     QVERIFY(focus->isVisible());
     QCOMPARE(form1->board().slot(0).caption, u"Ж"_s);
@@ -563,18 +563,23 @@ void TestKeyboardPlay::styleRingGoesWithTheFrames()
         return (option.state & QStyle::State_HasFocus)
             && (option.state & QStyle::State_KeyboardFocusChange);
     };
+    // The program's own frame around the focused element, which goes and comes with the ring.
+    auto framed = [form1] {
+        const auto frames = form1->findChildren<FocusFrame *>(u"focusFrame"_s);
+        return !frames.isEmpty() && frames.first()->isVisible();
+    };
     type(u"Tab Tab Tab"_s);
     QCOMPARE(QApplication::focusWidget(), check);
     QVERIFY(ringDrawn());
-    QVERIFY(m_program->drag().isKeyboardShown());
+    QVERIFY(framed());
 
     m_pointer.moveTo(Pointer::at(element(form1, u"Label2"_s)) + QPoint(5, 5));
-    QVERIFY(!m_program->drag().isKeyboardShown());
+    QVERIFY(!framed());
     QCOMPARE(QApplication::focusWidget(), check);
     QVERIFY(!ringDrawn());
 
     type(u"Backtab Tab"_s);
-    QVERIFY(m_program->drag().isKeyboardShown());
+    QVERIFY(framed());
     QVERIFY(ringDrawn());
 }
 
@@ -643,8 +648,8 @@ void TestKeyboardPlay::noEmptyKeyLeft()
 {
     TForm1 *form1 = m_program->form1();
     for (const Keyboard::Key &key : Keyboard::keys) {
-        m_program->drag().press(tile(form1, key.character));
-        m_program->drag().press(slot(form1, key.character));
+        m_program->keyboard().press(tile(form1, key.character));
+        m_program->keyboard().press(slot(form1, key.character));
     }
     type(u"Tab Tab PgDn"_s);
     QCOMPARE(QApplication::focusWidget(), slot(form1, u'1'));
@@ -654,8 +659,8 @@ void TestKeyboardPlay::noEmptyKeyLeft()
     showSecondWindow();
     TForm2 *form2 = m_program->form2();
     for (const Keyboard::Key &key : Keyboard::keys) {
-        m_program->drag().press(palette(form2, ZoneBoard::expected(key)));
-        m_program->drag().press(target(form2, key.character));
+        m_program->keyboard().press(palette(form2, ZoneBoard::expected(key)));
+        m_program->keyboard().press(target(form2, key.character));
     }
     type(u"Tab Tab PgDn"_s);
     QCOMPARE(QApplication::focusWidget(), target(form2, u'1'));
@@ -675,7 +680,7 @@ void TestKeyboardPlay::typedOnAKeyIsOneDrop()
     QCOMPARE(finished.at(0).at(1).value<QWidget *>(), slot(form1, u'1'));
     QCOMPARE(finished.at(0).at(2).toBool(), true);
     QCOMPARE(QApplication::focusWidget(), slot(form1, u'1'));
-    QCOMPARE(m_program->drag().lifted(), nullptr);
+    QCOMPARE(m_program->keyboard().lifted(), nullptr);
     compareFirstBoard(u"1=Ж"_s);
 }
 
@@ -715,7 +720,7 @@ void TestKeyboardPlay::hintSaidOnceAsAWindowFirstComesUp()
     // F1 says the window's hint again, wherever the focus is, and changes nothing.
     type(u"Tab Space Tab F1"_s);
     QCOMPARE(form1->announcement(), Spoken::firstWindowHint);
-    QVERIFY(m_program->drag().lifted());
+    QVERIFY(m_program->keyboard().lifted());
     type(u"F6 F1"_s);
     QCOMPARE(m_program->form2()->announcement(), Spoken::secondWindowHint);
 }
@@ -753,7 +758,7 @@ void TestKeyboardPlay::firstKeyTellsWhereTheFocusWent()
     QVERIFY(QApplication::focusWidget());
     QCOMPARE(QApplication::focusWidget()->objectName(), focused);
     QCOMPARE(m_program->form1()->announcement(), spoken);
-    QCOMPARE(m_program->drag().lifted(), nullptr);
+    QCOMPARE(m_program->keyboard().lifted(), nullptr);
 }
 
 void TestKeyboardPlay::rowsEndsAreTold_data()
@@ -803,21 +808,21 @@ void TestKeyboardPlay::checkWhileCarrying()
     TForm1 *form1 = m_program->form1();
     type(u"Tab Space Tab Tab"_s);
     QWidget *tileA = tile(form1, u'А');
-    QCOMPARE(m_program->drag().lifted(), tileA);
+    QCOMPARE(m_program->keyboard().lifted(), tileA);
     type(u"Space"_s);
     QCOMPARE(form1->board().message(), Texts::firstRetry);
     QCOMPARE(form1->announcement(), Texts::firstRetry + u". в руках: А"_s);
-    QCOMPARE(m_program->drag().lifted(), tileA);
+    QCOMPARE(m_program->keyboard().lifted(), tileA);
     type(u"Backtab Space"_s);
     compareFirstBoard(u"1=А"_s);
 
     // The praise with a piece lifted: how to reach «Далее», then what is carried.
     for (const Keyboard::Key &key : Keyboard::keys) {
-        m_program->drag().press(tile(form1, key.character));
-        m_program->drag().press(slot(form1, key.character));
+        m_program->keyboard().press(tile(form1, key.character));
+        m_program->keyboard().press(slot(form1, key.character));
     }
     type(u"Space Tab"_s);
-    QCOMPARE(m_program->drag().lifted(), slot(form1, u'1'));
+    QCOMPARE(m_program->keyboard().lifted(), slot(form1, u'1'));
     type(u"Return"_s);
     QCOMPARE(form1->board().message(), Texts::firstPraise);
     QCOMPARE(form1->announcement(),
@@ -827,12 +832,12 @@ void TestKeyboardPlay::checkWhileCarrying()
 void TestKeyboardPlay::mouseTakesTheLiftDown()
 {
     type(u"Tab Space"_s);
-    QVERIFY(m_program->drag().lifted());
+    QVERIFY(m_program->keyboard().lifted());
     // A press of the mouse takes over: the lift is put down, the press drags as always.
     QWidget *tileB = element(m_program->form1(), u"Label4"_s);
     QWidget *firstSlot = element(m_program->form1(), u"Label67"_s);
     m_pointer.drag(Pointer::at(tileB), Pointer::at(firstSlot));
-    QCOMPARE(m_program->drag().lifted(), nullptr);
+    QCOMPARE(m_program->keyboard().lifted(), nullptr);
     QCOMPARE(m_program->form1()->announcement(), u"отменено, ничего не изменилось"_s);
     compareFirstBoard(u"1=Б"_s);
 }
@@ -840,23 +845,23 @@ void TestKeyboardPlay::mouseTakesTheLiftDown()
 void TestKeyboardPlay::windowChangesKeepTheLift()
 {
     type(u"Tab Space"_s);
-    QWidget *tile = m_program->drag().lifted();
+    QWidget *tile = m_program->keyboard().lifted();
     QVERIFY(tile);
 
     // Another program taken to and left again, as with Alt+Tab.
     WindowSystem::focusWindowChanged(nullptr);
     QCoreApplication::processEvents();
-    QCOMPARE(m_program->drag().lifted(), tile);
+    QCOMPARE(m_program->keyboard().lifted(), tile);
     m_program->form1()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_program->form1()));
-    QCOMPARE(m_program->drag().lifted(), tile);
+    QCOMPARE(m_program->keyboard().lifted(), tile);
 
     // The window minimised and shown again.
     m_program->form1()->showMinimized();
     QTRY_VERIFY(m_program->form1()->isMinimized());
     m_program->form1()->showNormal();
     QVERIFY(QTest::qWaitForWindowActive(m_program->form1()));
-    QCOMPARE(m_program->drag().lifted(), tile);
+    QCOMPARE(m_program->keyboard().lifted(), tile);
     // The tile has the focus, and says nothing of being carried: the window does, as it comes back.
     QTRY_COMPARE(m_program->form1()->announcement(), u"в руках: А"_s);
 
@@ -868,11 +873,11 @@ void TestKeyboardPlay::closingThePiecesWindowPutsItDown()
 {
     showSecondWindow();
     type(u"Tab Space"_s);
-    QVERIFY(m_program->drag().lifted());
+    QVERIFY(m_program->keyboard().lifted());
     QCOMPARE(m_program->form2()->announcement(), u"фигура среднего пальца левой руки взята"_s);
     // Told where the pupil is left: in the first window.
     m_program->form2()->close();
-    QCOMPARE(m_program->drag().lifted(), nullptr);
+    QCOMPARE(m_program->keyboard().lifted(), nullptr);
     QCOMPARE(m_program->form1()->announcement(), u"отменено, ничего не изменилось"_s);
     QCOMPARE(m_program->form2()->announcement(), u"фигура среднего пальца левой руки взята"_s);
 }

@@ -93,13 +93,15 @@ void TestPictures::sizes_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<bool>("onWhite");
+    // The background is kept; the hands, which their box keeps see-through, are drawn afresh.
+    QTest::addColumn<bool>("kept");
 
     for (const qreal ratio : {1.0, 2.0}) {
         QTest::addRow("background at %g×", ratio)
             << Pictures::background(ratio) << Pictures::background(ratio) << QSize(898, 535)
-            << ratio << false;
-        QTest::addRow("hands at %g×", ratio)
-            << Pictures::hands(ratio) << Pictures::hands(ratio) << QSize(337, 153) << ratio << true;
+            << ratio << false << true;
+        QTest::addRow("hands at %g×", ratio) << Pictures::hands(ratio) << Pictures::hands(ratio)
+                                             << QSize(337, 153) << ratio << true << false;
     }
 }
 
@@ -110,6 +112,7 @@ void TestPictures::sizes()
     QFETCH(QSize, size);
     QFETCH(qreal, ratio);
     QFETCH(bool, onWhite);
+    QFETCH(bool, kept);
 
     QCOMPARE(picture.deviceIndependentSize(), QSizeF(size));
     QCOMPARE(picture.devicePixelRatio(), ratio);
@@ -118,7 +121,8 @@ void TestPictures::sizes()
     // A see-through picture loses its bottom-left pixel's colour, which must be the ground's.
     if (onWhite)
         QCOMPARE(picture.pixel(0, picture.height() - 1), qRgb(0xFF, 0xFF, 0xFF));
-    QCOMPARE(again.cacheKey(), picture.cacheKey());
+    QCOMPARE(again.cacheKey() == picture.cacheKey(), kept);
+    QCOMPARE(again, picture);
 }
 
 void TestPictures::backgroundLeavesTheMiddleToTheWindows()

@@ -76,6 +76,8 @@ private Q_SLOTS:
     void fitInto();
     void fitsAgainWhenTheScreenChanges_data();
     void fitsAgainWhenTheScreenChanges();
+    void maximisedLeftToTheWindowSystem_data();
+    void maximisedLeftToTheWindowSystem();
     void fitsOnAnotherScreen_data();
     void fitsOnAnotherScreen();
     void dragReachesKeysBelowTheView();
@@ -108,8 +110,9 @@ void TestSmallScreens::placesOnTheScreen()
     QFETCH(QRect, secondFrame);
     QFETCH(bool, scrolls);
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    if (available.size() != screen)
-        QSKIP("runs on another screen");
+    // Each row is run on its own screen (tests/CMakeLists.txt): another screen is a fault of the
+    // run, never a pass.
+    QCOMPARE(available.size(), screen);
 
     Program program;
     TForm1 *form1 = program.form1();
@@ -133,9 +136,9 @@ void TestSmallScreens::placesOnTheScreen()
         if (scrolls) {
             // Scrolling reaches every element, out to the farthest.
             QCOMPARE(window->horizontalScrollBar()->maximum(),
-                window->extent().width() - window->viewport()->width());
+                window->client()->minimumSize().width() - window->viewport()->width());
             QCOMPARE(window->verticalScrollBar()->maximum(),
-                window->extent().height() - window->viewport()->height());
+                window->client()->minimumSize().height() - window->viewport()->height());
             QVERIFY(available.contains(onScreen(window->viewport())));
             continue;
         }
@@ -229,8 +232,7 @@ void TestSmallScreens::fitsAgainWhenTheScreenChanges()
     QFETCH(bool, firstScrolls);
     QFETCH(bool, secondScrolls);
     QScreen *screen = QGuiApplication::primaryScreen();
-    if (QGuiApplication::screens().size() != 1)
-        QSKIP("runs on one screen");
+    QCOMPARE(QGuiApplication::screens().size(), 1);
     const ScreenChange original {screen->geometry(), screen->availableGeometry()};
     const auto restore = qScopeGuard([&] { changeScreen(screen, original); });
     changeScreen(screen, {startScreen, startScreen});
@@ -258,6 +260,38 @@ void TestSmallScreens::fitsAgainWhenTheScreenChanges()
     QCOMPARE(form2->verticalScrollBar()->isVisible(), secondScrolls);
 }
 
+void TestSmallScreens::maximisedLeftToTheWindowSystem_data()
+{
+    QTest::addColumn<Qt::WindowState>("state");
+    QTest::newRow("maximised") << Qt::WindowMaximized;
+    QTest::newRow("full screen") << Qt::WindowFullScreen;
+}
+
+// A window the pupil maximised, or made full screen, is the window system's to size: a smaller
+// screen leaves it as it is, neither moved nor sized nor taken out of its state by the program.
+void TestSmallScreens::maximisedLeftToTheWindowSystem()
+{
+    QFETCH(Qt::WindowState, state);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QCOMPARE(QGuiApplication::screens().size(), 1);
+    const ScreenChange original {screen->geometry(), screen->availableGeometry()};
+    const auto restore = qScopeGuard([&] { changeScreen(screen, original); });
+    changeScreen(screen, {startScreen, startScreen});
+
+    Program program;
+    TForm1 *form1 = program.form1();
+    QVERIFY(QTest::qWaitForWindowExposed(form1));
+    form1->setWindowState(state);
+    QTRY_VERIFY(form1->windowState() & state);
+    QTRY_VERIFY(form1->frameGeometry() != firstGiven);
+    const QRect asTheSystemSizedIt = form1->geometry();
+
+    changeScreen(screen, {QRect(0, 0, 1024, 600), QRect(0, 0, 1024, 600)});
+    QCoreApplication::processEvents();
+    QVERIFY(form1->windowState() & state);
+    QCOMPARE(form1->geometry(), asTheSystemSizedIt);
+}
+
 void TestSmallScreens::fitsOnAnotherScreen_data()
 {
     QTest::addColumn<QRect>("pupilsFrame");
@@ -278,8 +312,7 @@ void TestSmallScreens::fitsOnAnotherScreen()
     QFETCH(QRect, pupilsFrame);
     QFETCH(QRect, firstFrame);
     const QList<QScreen *> screens = QGuiApplication::screens();
-    if (screens.size() != 2)
-        QSKIP("runs on two screens");
+    QCOMPARE(screens.size(), 2);
 
     Program program;
     TForm1 *form1 = program.form1();
@@ -294,8 +327,7 @@ void TestSmallScreens::fitsOnAnotherScreen()
 // letter held at the bottom of the view brings them up, and goes where the pupil then lets it go.
 void TestSmallScreens::dragReachesKeysBelowTheView()
 {
-    if (QGuiApplication::primaryScreen()->availableGeometry().size() != QSize(640, 360))
-        QSKIP("runs on 1280x720 at 200 %");
+    QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(640, 360));
     Program program;
     TForm1 *form1 = program.form1();
     QVERIFY(QTest::qWaitForWindowExposed(form1));

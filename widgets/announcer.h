@@ -12,8 +12,9 @@ class QAccessibleInterface;
 // verdict of a check. It draws nothing; to a screen reader it is a status line of the window with
 // a notification in it.
 //
-// Qt 6.4 has no announcement event, and Orca 43 reads out only some of what Qt's AT-SPI bridge
-// sends: it passes over a label's name change and speaks only the focused element's changes. What
+// Qt's accessibility has no announcement event everywhere the program runs (Qt 6.4 has none), and
+// Orca reads out only some of what Qt's AT-SPI bridge sends (as Orca 43 was seen to): it passes
+// over a label's name change and speaks only the focused element's changes. What
 // it does speak wherever the focus is are notifications that are shown (the bridge sends
 // "object:state-changed:showing" for a widget that is shown, and Orca's default script speaks a
 // notification's name then); inside a status line it speaks just the text, without calling it a

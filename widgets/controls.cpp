@@ -3,11 +3,13 @@
 
 #include "widgets/controls.h"
 
+#include "core/drawings.h"
 #include "core/keyboardgrid.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
+#include <QHash>
 #include <QList>
 #include <QPainter>
 #include <QPushButton>
@@ -30,22 +32,23 @@ void CaptionLabel::paintEvent(QPaintEvent *)
     painter.drawText(contentsRect(), flags, text());
 }
 
-const QPixmap *KeptLooks::find(const Look &look) const
+namespace {
+
+// A number for each style the buttons are drawn in: a style made where one let go of lay gets a
+// number of its own, so that no look drawn in a style that is gone is shown.
+quint64 styleNumber(const QStyle *style)
 {
-    const auto kept = std::find_if(m_looks.cbegin(), m_looks.cend(),
-        [&look](const std::pair<Look, QPixmap> &entry) { return entry.first == look; });
-    return kept != m_looks.cend() ? &kept->second : nullptr;
+    static quint64 made = 0;
+    constexpr char property[] = "klaviatura_styleNumber";
+    QVariant number = style->property(property);
+    if (!number.isValid()) {
+        number = ++made;
+        const_cast<QStyle *>(style)->setProperty(property, number);
+    }
+    return number.toULongLong();
 }
 
-void KeptLooks::keep(const Look &look, const QPixmap &drawing)
-{
-    if (m_looks.size() < m_capacity) {
-        m_looks.append({look, drawing});
-    } else {
-        m_looks[m_oldest] = {look, drawing};
-        m_oldest = (m_oldest + 1) % m_capacity;
-    }
-}
+} // namespace
 
 void Button::paintEvent(QPaintEvent *)
 {
@@ -54,71 +57,85 @@ void Button::paintEvent(QPaintEvent *)
         option = *m_keeping;
     else
         initStyleOption(&option);
-    if (const QPixmap *drawing = m_keeping ? nullptr : looks().find(lookOf(option))) {
-        QPainter(this).drawPixmap(0, 0, *drawing);
+    if (m_keeping) {
+        QStylePainter(this).drawControl(QStyle::CE_PushButton, option);
+        return;
+    }
+    if (const QImage drawing = Drawings::find(lookOf(option)); !drawing.isNull()) {
+        QPainter(this).drawImage(0, 0, drawing);
         return;
     }
     QStylePainter(this).drawControl(QStyle::CE_PushButton, option);
     // A widget cannot be drawn again while it is being painted.
-    if (!m_keeping)
-        QMetaObject::invokeMethod(
-            this, [this, option] { keep(option); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, option] { keep(option); }, Qt::QueuedConnection);
 }
 
 void Button::hideEvent(QHideEvent *event)
 {
     setDown(false);
+    // Wherever the pointer is when the window comes back, Qt tells the button only once it moves.
+    setAttribute(Qt::WA_UnderMouse, false);
     QPushButton::hideEvent(event);
 }
 
-void Button::prepareLooks()
+bool Button::LookInputs::operator==(const LookInputs &other) const = default;
+
+QString Button::lookOf(const QStyleOptionButton &option) const
+{
+    // Spelling the key out costs more than the rest of a kept look's paint: the keys asked for
+    // last are kept with what they were made of, for every button (the caps share theirs), and let
+    // go of with the application.
+    static QList<std::pair<LookInputs, QString>> *lookKeys = nullptr;
+    if (!lookKeys) {
+        lookKeys = new QList<std::pair<LookInputs, QString>>;
+        qAddPostRoutine([] {
+            delete lookKeys;
+            lookKeys = nullptr;
+        });
+    }
+    const LookInputs inputs {option.state, option.features, option.text, option.icon.cacheKey(),
+        option.iconSize, option.direction, option.rect.size(), devicePixelRatio(),
+        option.palette.cacheKey(), option.palette.currentColorGroup(), font(), logicalDpiY(),
+        styleNumber(style())};
+    for (const auto &[made, key] : std::as_const(*lookKeys))
+        if (made == inputs)
+            return key;
+    const QString more = QString::number(inputs.style) + u':' + QString::number(int(inputs.state))
+        + u':' + QString::number(int(inputs.features)) + u':' + QString::number(inputs.icon) + u':'
+        + QString::number(inputs.iconSize.width()) + u'x'
+        + QString::number(inputs.iconSize.height()) + u':' + QString::number(inputs.direction)
+        + u':' + QString::number(inputs.palette) + u':' + QString::number(int(inputs.colours))
+        + u':' + inputs.font.key() + u':' + QString::number(inputs.dpi) + u':' + inputs.text;
+    const QString key = Drawings::key(u"button", inputs.size, inputs.ratio, more);
+    // Each button takes a few looks: up, pointed at, pressed, in an inactive window.
+    constexpr qsizetype kept = 32;
+    if (lookKeys->size() == kept)
+        lookKeys->removeFirst();
+    lookKeys->append({inputs, key});
+    return key;
+}
+
+void Button::keepLook(bool activeWindow, bool focused, Pointer pointer)
 {
     QStyleOptionButton option;
     initStyleOption(&option);
-    // Enabled, as a click finds it; in the active window and in another; with and without the
-    // focus, if it takes the focus; at rest, pointed at, pressed.
     const QStyle::State varied = QStyle::State_Active | QStyle::State_HasFocus
         | QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_Raised;
-    const QStyle::State base = (option.state & ~varied) | QStyle::State_Enabled;
+    option.state = (option.state & ~varied) | QStyle::State_Enabled;
     // A button held down is sunk instead of raised.
-    const QStyle::State pointer[] = {QStyle::State_Raised,
-        QStyle::State_Raised | QStyle::State_MouseOver,
-        QStyle::State_Sunken | QStyle::State_MouseOver};
-    const QStyleOptionButton::ButtonFeatures features = option.features;
-    for (const QStyle::State active : {QStyle::State(QStyle::State_Active), QStyle::State()})
-        for (const bool focused : {true, false}) {
-            if (focused && focusPolicy() == Qt::NoFocus)
-                continue;
-            // A button that answers Enter is the default one while it has the focus.
-            option.features = features;
-            if (autoDefault())
-                option.features.setFlag(QStyleOptionButton::DefaultButton, focused || isDefault());
-            const QStyle::State focus = focused ? QStyle::State_HasFocus : QStyle::State();
-            for (const QStyle::State at : pointer) {
-                option.state = base | active | focus | at;
-                option.palette.setCurrentColorGroup(
-                    active ? QPalette::Active : QPalette::Inactive);
-                if (worthPreparing(option))
-                    keep(option);
-            }
-        }
-}
-
-bool Button::worthPreparing(const QStyleOptionButton &) const
-{
-    return true;
-}
-
-KeptLooks &Button::looks()
-{
-    return m_looks;
-}
-
-KeptLooks::Look Button::lookOf(const QStyleOptionButton &option) const
-{
-    return {option.state, option.features, option.text, option.icon.cacheKey(), option.iconSize,
-        option.direction, option.rect.size(), devicePixelRatio(), option.palette.cacheKey(),
-        option.palette.currentColorGroup(), font(), logicalDpiY(), style()};
+    option.state |= pointer == Pointer::Pressing ? QStyle::State_Sunken : QStyle::State_Raised;
+    if (pointer != Pointer::Away)
+        option.state |= QStyle::State_MouseOver;
+    if (activeWindow)
+        option.state |= QStyle::State_Active;
+    if (focused)
+        option.state |= QStyle::State_HasFocus;
+    // A button that answers Enter is the default one while it has the focus.
+    if (autoDefault())
+        option.features.setFlag(QStyleOptionButton::DefaultButton, focused || isDefault());
+    option.palette.setCurrentColorGroup(activeWindow ? QPalette::Active : QPalette::Inactive);
+    keep(option);
 }
 
 void Button::keep(const QStyleOptionButton &option)
@@ -126,19 +143,19 @@ void Button::keep(const QStyleOptionButton &option)
     // The button may have changed since it was painted; its next paint shows what it is now.
     if (option.rect != rect() || option.palette.cacheKey() != palette().cacheKey())
         return;
-    const KeptLooks::Look look = lookOf(option);
-    if (looks().find(look))
+    const QString look = lookOf(option);
+    if (!Drawings::find(look).isNull())
         return;
     const qreal ratio = devicePixelRatio();
-    QPixmap drawing(size() * ratio);
+    QImage drawing(size() * ratio, QImage::Format_ARGB32_Premultiplied);
     drawing.setDevicePixelRatio(ratio);
     drawing.fill(Qt::transparent);
-    // Drawn by a paint of the button itself, as on the screen: the style lays a caption out on a
-    // desktop's subpixels only when it paints a widget.
+    // With a caption, drawn by a paint of the button itself, as on the screen: the style lays a
+    // caption out on a desktop's subpixels only when it paints a widget.
     m_keeping = &option;
     render(&drawing, QPoint(), QRegion(), {});
     m_keeping = nullptr;
-    looks().keep(look, drawing);
+    Drawings::keep(look, drawing);
 }
 
 namespace {
@@ -172,18 +189,6 @@ KeyCap::KeyCap(QWidget *parent)
     : Button(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-}
-
-bool KeyCap::worthPreparing(const QStyleOptionButton &option) const
-{
-    return !(option.state & (QStyle::State_MouseOver | QStyle::State_Sunken));
-}
-
-KeptLooks &KeyCap::looks()
-{
-    // The caps take a few looks: up, down, in an inactive window, under another palette.
-    static KeptLooks shared(16);
-    return shared;
 }
 
 namespace Controls {
@@ -255,40 +260,32 @@ QMargins overshoot(const QFont &font, const QString &text)
 int lineOvershoot(const QFont &font)
 {
     // Every tile of the palette and every letter dropped asks for its font's: the glyphs of a
-    // face at a size are measured once. The program uses a few fonts; comparing fonts is cheaper
-    // than spelling out their keys.
-    static QList<std::pair<QFont, int>> measured;
-    const auto found = std::find_if(measured.cbegin(), measured.cend(),
-        [&font](const std::pair<QFont, int> &entry) { return entry.first == font; });
-    if (found != measured.cend())
-        return found->second;
+    // face at a size are measured once. Kept by the font's key, so that no font outlives the
+    // application.
+    static QHash<QString, int> measured;
+    const QString fontKey = font.key();
+    if (const auto found = measured.constFind(fontKey); found != measured.cend())
+        return *found;
     int overshoot = 0;
     for (const Keyboard::Key &key : Keyboard::keys)
         overshoot = std::max(overshoot, Controls::overshoot(font, Keyboard::text(key)).top());
-    measured.append({font, overshoot});
+    measured.insert(fontKey, overshoot);
     return overshoot;
 }
 
 void fitToText(QLabel *label)
 {
     // A message label shows one of a few verdicts, again and again: each is measured once.
-    struct Measured
-    {
-        QFont font;
-        QString text;
-        QSize size;
-    };
-    static QList<Measured> measured;
+    static QHash<std::pair<QString, QString>, QSize> measured;
     const QString text = label->text().isEmpty() ? u" "_s : label->text();
     const QFont &font = label->font();
-    auto found = std::find_if(measured.cbegin(), measured.cend(),
-        [&](const Measured &entry) { return entry.text == text && entry.font == font; });
+    const std::pair key(font.key(), text);
+    auto found = measured.constFind(key);
     if (found == measured.cend()) {
         const QFontMetrics metrics(font);
-        measured.append({font, text, QSize(metrics.horizontalAdvance(text), metrics.height())});
-        found = measured.cend() - 1;
+        found = measured.insert(key, QSize(metrics.horizontalAdvance(text), metrics.height()));
     }
-    label->resize(found->size);
+    label->resize(*found);
 }
 
 void showMessage(QLabel *label, const QString &text)

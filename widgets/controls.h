@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QList>
 #include <QMargins>
-#include <QPixmap>
-#include <QPointer>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
@@ -35,13 +33,35 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// Looks of buttons that the style drew, each under all that it depends on. Once there are as many
-// as the shelf holds, the oldest is forgotten first. They are kept here, not in the pixmap cache:
-// the style keeps its own drawings there, as large, and the two would push each other out.
-class KeptLooks
+// A push button that lets go when its window leaves the screen: a window minimised while the mouse
+// button is held on it never hears of the release, and the button would come back pressed, or
+// pointed at where the pointer has long left it.
+//
+// It shows each look the style drew for it before: a caption in a large face takes far longer to
+// lay out and draw than its finished pixels take to copy. The style draws a look the first time it
+// is shown; the button keeps it among the program's drawings (Drawings) once that paint is over,
+// under all that the look depends on, so that buttons that look alike, as the key caps do, share
+// it.
+class Button : public QPushButton
 {
+    Q_OBJECT
+
 public:
-    struct Look
+    using QPushButton::QPushButton;
+
+    // Keeps a look the button is about to take, in an active window or another, with the focus or
+    // without, the pointer away from it, over it or pressing it: the frame that shows it then
+    // draws from what is kept.
+    enum class Pointer { Away, Over, Pressing };
+    void keepLook(bool activeWindow, bool focused, Pointer pointer);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    // All that a look depends on.
+    struct LookInputs
     {
         QStyle::State state;
         QStyleOptionButton::ButtonFeatures features;
@@ -55,58 +75,14 @@ public:
         QPalette::ColorGroup colours = QPalette::Active;
         QFont font;
         int dpi = 96; // logical dots per inch: the size a face given in points is drawn at
-        // Not the style's address alone: a new style may be made where one let go of lay, and a
-        // look kept for a style that is gone matches none.
-        QPointer<const QStyle> style;
-
-        bool operator==(const Look &) const = default;
+        quint64 style = 0; // a number of the style's own (see styleNumber in controls.cpp)
+        bool operator==(const LookInputs &other) const;
     };
 
-    explicit KeptLooks(qsizetype capacity)
-        : m_capacity(capacity)
-    { }
-
-    // The look's drawing, if it is kept.
-    const QPixmap *find(const Look &look) const;
-    void keep(const Look &look, const QPixmap &drawing);
-
-private:
-    QList<std::pair<Look, QPixmap>> m_looks;
-    qsizetype m_capacity;
-    qsizetype m_oldest = 0;
-};
-
-// A push button that lets go when its window leaves the screen: a window minimised while the mouse
-// button is held on it never hears of the release, and the button would come back pressed.
-//
-// It shows each look the style drew for it before: a caption in a large face takes far longer to
-// lay out and draw than its finished pixels take to copy. The style draws a look the first time it
-// is shown; the button keeps it once that paint is over.
-class Button : public QPushButton
-{
-    Q_OBJECT
-
-public:
-    using QPushButton::QPushButton;
-
-    // Keeps, ahead of need, the looks the button takes when the pupil points at it, presses it and
-    // moves between windows.
-    void prepareLooks();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    // Whether prepareLooks keeps the look: every one, unless a kind of button says otherwise.
-    virtual bool worthPreparing(const QStyleOptionButton &option) const;
-    // Where the button's looks are kept: each button has its own shelf.
-    virtual KeptLooks &looks();
-
-private:
-    KeptLooks::Look lookOf(const QStyleOptionButton &option) const;
+    // The key under which the look the option gives is kept.
+    QString lookOf(const QStyleOptionButton &option) const;
     void keep(const QStyleOptionButton &option);
 
-    // A button has as many looks as prepareLooks goes through.
-    KeptLooks m_looks {12};
     // The look being drawn to be kept, while it is.
     const QStyleOptionButton *m_keeping = nullptr;
 };
@@ -122,13 +98,6 @@ public:
 
     // The accessible interface Qt's factory gives a key cap; the program installs it.
     static QAccessibleInterface *accessibleInterface(const QString &className, QObject *object);
-
-protected:
-    // A cap is seldom pointed at and never pressed for anything: its looks at rest are the ones it
-    // shows under every letter.
-    bool worthPreparing(const QStyleOptionButton &option) const override;
-    // The keyboard's caps look alike: they share one shelf of looks.
-    KeptLooks &looks() override;
 };
 
 // Small builders for the elements the two windows are made of, so that each window's layout reads

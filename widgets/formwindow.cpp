@@ -45,6 +45,11 @@ const QPalette &windowPalette()
 
 // A scroll area is a blank stretch to screen readers; each of the program's windows is a frame,
 // whose description (each window's instruction) they read when it comes up.
+bool FormWindow::onWayland()
+{
+    return QGuiApplication::platformName().startsWith(u"wayland");
+}
+
 QAccessibleInterface *FormWindow::accessibleInterface(const QString &className, QObject *object)
 {
     if (className == u"FormWindow" && object->isWidgetType())
@@ -169,7 +174,7 @@ void FormWindow::showEvent(QShowEvent *event)
     // Qt moves the focus between a transient and its owner itself, where it would otherwise ask
     // the window manager, which raises the window too.
     if (!event->spontaneous() && parentWidget()) {
-        if (QGuiApplication::platformName().startsWith(u"wayland"))
+        if (onWayland())
             windowHandle()->setTransientParent(nullptr);
         Taskbar::leaveOff(windowHandle());
     }
@@ -215,10 +220,10 @@ void FormWindow::bringToFront()
     setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
     activateWindow();
-    if (!wasShown || !QGuiApplication::platformName().startsWith(u"wayland"))
+    if (!wasShown || !onWayland())
         return;
     // A Wayland compositor may hand the focus to a window that comes on the screen and to no other
-    // the program asks for (weston 10 offers no xdg_activation_v1, through which Qt asks): a
+    // the program asks for (one without xdg_activation_v1, through which Qt asks): a
     // window the compositor has not made active by then comes on the screen afresh, where the
     // compositor puts it, as it is.
     QTimer::singleShot(activationWait, this, [this] {
@@ -267,7 +272,7 @@ void FormWindow::changeEvent(QEvent *event)
     case QEvent::WindowStateChange:
         // A Wayland compositor says nothing of minimising: a window hears only of its own request,
         // and a later change of its state says nothing of its being back on the screen.
-        if (isMinimized() || !QGuiApplication::platformName().startsWith(u"wayland"))
+        if (isMinimized() || !onWayland())
             takeOwnedAlong(isMinimized());
         break;
     case QEvent::ActivationChange:

@@ -29,6 +29,10 @@ public:
     // The accessible interface Qt's factory gives a window; the program installs it.
     static QAccessibleInterface *accessibleInterface(const QString &className, QObject *object);
 
+    // Whether the program runs on a Wayland compositor, which keeps the windows' places and
+    // states to itself.
+    static bool onWayland();
+
     // The surface the elements are placed on, in client coordinates.
     QWidget *client() const { return m_client; }
 
@@ -54,9 +58,6 @@ public:
     // Whether the window is leaving the screen only to come back at once, in bringToFront: what
     // it holds stays as it is.
     bool isReappearing() const { return m_reappearing; }
-
-    // How far the elements reach to the right and down, the aligned widgets not counted.
-    QSize extent() const { return m_extent; }
 
     // Tells screen readers of what just happened in this window (see Announcer), and what that
     // was, last.

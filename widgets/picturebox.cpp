@@ -3,15 +3,16 @@
 
 #include "widgets/picturebox.h"
 
+#include "core/drawings.h"
+
 #include <QAccessibleWidget>
 #include <QEvent>
-#include <QHash>
 #include <QPainter>
 
 namespace {
 
 // Qt tells every widget of a window that has come to another screen, whose ratio may be the same;
-// from Qt 6.6 on it also tells them when their screen changes its ratio.
+// a Qt that has DevicePixelRatioChange also tells them when their screen changes its ratio.
 bool mayChangeRatio(QEvent::Type type)
 {
     switch (type) {
@@ -25,30 +26,32 @@ bool mayChangeRatio(QEvent::Type type)
     }
 }
 
-// The same picture is often shown by many boxes (a shape on every key that carries it): each
-// picture is made ready for painting once, the see-through colour cleared where it must be.
-// Images, not pixmaps, so that what is kept for the whole run needs no windowing system to go.
-QImage shownFor(const QImage &picture, bool seeThrough)
+// The picture with its see-through colour, that of its bottom-left pixel, cleared.
+QImage cleared(const QImage &picture)
 {
-    static QHash<std::pair<qint64, bool>, QImage> ready;
-    const std::pair key(picture.cacheKey(), seeThrough);
-    if (const auto found = ready.constFind(key); found != ready.cend())
-        return *found;
-
-    QImage shown = picture;
-    if (seeThrough) {
-        shown = picture.convertToFormat(QImage::Format_ARGB32);
-        const QRgb clear = shown.pixel(0, shown.height() - 1);
-        for (int y = 0; y < shown.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(shown.scanLine(y));
-            for (int x = 0; x < shown.width(); ++x)
-                if (line[x] == clear)
-                    line[x] = qRgba(0, 0, 0, 0);
-        }
-        shown.convertTo(QImage::Format_ARGB32_Premultiplied);
+    QImage shown = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb clear = shown.pixel(0, shown.height() - 1);
+    for (int y = 0; y < shown.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(shown.scanLine(y));
+        for (int x = 0; x < shown.width(); ++x)
+            if (line[x] == clear)
+                line[x] = qRgba(0, 0, 0, 0);
     }
-    ready.insert(key, shown);
+    shown.convertTo(QImage::Format_ARGB32_Premultiplied);
     return shown;
+}
+
+// The same picture is often shown by many boxes (a shape on every key that carries it): a picture
+// that is kept is made see-through once, and kept too. One that only this box holds is not kept
+// twice.
+QImage seeThrough(QImage picture)
+{
+    if (picture.isDetached())
+        return cleared(picture);
+    const QString key = Drawings::key(u"see-through",
+        (QSizeF(picture.size()) / picture.devicePixelRatio()).toSize(), picture.devicePixelRatio(),
+        QString::number(picture.cacheKey()));
+    return Drawings::findOrMake(key, [&picture] { return cleared(picture); });
 }
 
 // Screen readers call a picture a picture, not a blank stretch of the window. A picture without a
@@ -88,9 +91,11 @@ void PictureBox::setSource(Source source)
     invalidate();
 }
 
-const QImage &PictureBox::picture() const
+QImage PictureBox::picture() const
 {
     ensure();
+    if (m_seeThrough && !m_shown.isNull())
+        return m_source(m_shown.devicePixelRatio());
     return m_picture;
 }
 
@@ -113,7 +118,7 @@ void PictureBox::setSeeThrough(bool seeThrough)
 bool PictureBox::event(QEvent *event)
 {
     if (mayChangeRatio(event->type()) && m_source
-        && !qFuzzyCompare(m_picture.devicePixelRatio(), devicePixelRatioF()))
+        && !qFuzzyCompare(m_shown.devicePixelRatio(), devicePixelRatioF()))
         invalidate();
     return QWidget::event(event);
 }
@@ -131,8 +136,9 @@ void PictureBox::ensure() const
     if (!m_stale)
         return;
     m_stale = false;
-    m_picture = m_source ? m_source(devicePixelRatioF()) : QImage();
-    m_shown = m_picture.isNull() ? QImage() : shownFor(m_picture, m_seeThrough);
+    QImage picture = m_source ? m_source(devicePixelRatioF()) : QImage();
+    m_shown = m_seeThrough && !picture.isNull() ? seeThrough(std::move(picture)) : picture;
+    m_picture = m_seeThrough ? QImage() : picture;
 }
 
 void PictureBox::paintEvent(QPaintEvent *)

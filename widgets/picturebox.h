@@ -35,8 +35,9 @@ public:
     // An empty source empties the box. The source is asked when the picture is first needed, to
     // be painted or read, so that a box on a hidden window draws nothing at start-up.
     void setSource(Source source);
-    // The source's picture for the ratio the box is shown at; null while the box is empty.
-    const QImage &picture() const;
+    // The source's picture for the ratio the box is shown at; null while the box is empty. A
+    // see-through box keeps only what it shows, and asks its source again.
+    QImage picture() const;
 
     void setStretch(bool stretch);
     bool stretch() const { return m_stretch; }
@@ -53,9 +54,10 @@ private:
     void ensure() const;
 
     Source m_source;
-    // Made from the source when first needed after a change.
+    // Made from the source when first needed after a change: the picture and what is shown of
+    // it, the same image but in a see-through box, where it has its see-through colour cleared.
     mutable QImage m_picture;
-    mutable QImage m_shown; // m_picture with its see-through colour cleared
+    mutable QImage m_shown;
     mutable bool m_stale = false;
     bool m_stretch = false;
     bool m_seeThrough = false;

@@ -5,7 +5,7 @@
 
 #include "core/fonts.h"
 #include "core/spoken.h"
-#include "drag/draglayer.h"
+#include "drag/keyboardplay.h"
 #include "pictures/pictures.h"
 #include "widgets/controls.h"
 #include "widgets/picturebox.h"
@@ -109,7 +109,7 @@ QFont condensedToFit(QFont font, const QString &text, int width)
 
 } // namespace
 
-TForm2::TForm2(DragLayer &drag, QWidget *parent)
+TForm2::TForm2(Pieces &pieces, KeyboardPlay &keyboard, QWidget *parent)
     : FormWindow(parent)
 {
     setObjectName(u"Form2"_s);
@@ -135,29 +135,29 @@ TForm2::TForm2(DragLayer &drag, QWidget *parent)
     // Read out with the window's title as the window comes up.
     setAccessibleDescription(instruction.trimmed());
 
-    createPalette(drag);
+    createPalette(pieces, keyboard);
     createKeyCaps();
-    createTargets(drag);
-    createLetters(drag);
+    createTargets(pieces, keyboard);
+    createLetters(pieces, keyboard);
     // The keyboard walks the palette, then the keys' shapes row by row, then their letters.
-    drag.addFocusGroup({QList<QWidget *>(m_palette.begin(), m_palette.end())});
+    keyboard.addFocusGroup({QList<QWidget *>(m_palette.begin(), m_palette.end())});
     FocusGroups::Rows targets(Keyboard::rowCount);
     FocusGroups::Rows letters(Keyboard::rowCount);
     for (const Keyboard::Key &key : Keyboard::keys) {
         targets[key.row - 1].append(m_targets[std::size_t(Keyboard::indexOf(key))]);
         letters[key.row - 1].append(m_letters[std::size_t(Keyboard::indexOf(key))]);
     }
-    drag.addFocusGroup(targets);
-    drag.addFocusGroup(letters);
+    keyboard.addFocusGroup(targets);
+    keyboard.addFocusGroup(letters);
     // To screen readers the palette is one list, and each row of shapes or letters another.
-    drag.addAccessibleList(
+    keyboard.addAccessibleList(
         Spoken::shapePalette, QList<QWidget *>(m_palette.begin(), m_palette.end()));
     for (int row = 1; row <= Keyboard::rowCount; ++row) {
-        drag.addAccessibleList(Spoken::rowName(row), targets[row - 1]);
-        drag.addAccessibleList(Spoken::lettersOfRow(row), letters[row - 1]);
+        keyboard.addAccessibleList(Spoken::rowName(row), targets[row - 1]);
+        keyboard.addAccessibleList(Spoken::lettersOfRow(row), letters[row - 1]);
     }
-    drag.setHint(this, Spoken::secondWindowHint);
-    drag.setNoneLeft(this, Spoken::noKeyWithoutShape);
+    keyboard.setHint(this, Spoken::secondWindowHint);
+    keyboard.setNoneLeft(this, Spoken::noKeyWithoutShape);
 
     Image11 = new PictureBox(client());
     Image11->setObjectName(u"Image11"_s);
@@ -178,7 +178,7 @@ TForm2::TForm2(DragLayer &drag, QWidget *parent)
     connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
 }
 
-void TForm2::createPalette(DragLayer &drag)
+void TForm2::createPalette(Pieces &pieces, KeyboardPlay &keyboard)
 {
     for (const Shapes::ShapeKind &shape : Shapes::kinds) {
         const int index = int(shape.kind);
@@ -192,11 +192,11 @@ void TForm2::createPalette(DragLayer &drag)
         picture->setAccessibleName(Spoken::paletteShape(shape.hand, shape.finger));
         picture->setAccessibleDescription(Spoken::shape(shape.shape));
         picture->setCursor(Qt::PointingHandCursor);
-        drag.addSource(picture);
-        drag.setSpeech(picture, shapeSpeech(picture));
+        pieces.addSource(picture);
+        keyboard.setSpeech(picture, shapeSpeech(picture));
         // The digits choose the shapes by their fingers' order over the keyboard, from left to
         // right, whatever the order of the palette.
-        drag.setTypedKeys(picture, QString::number(Shapes::number(shape.hand, shape.finger)));
+        keyboard.setTypedKeys(picture, QString::number(Shapes::number(shape.hand, shape.finger)));
         m_palette[std::size_t(index)] = picture;
     }
 }
@@ -207,7 +207,7 @@ void TForm2::createKeyCaps()
         Controls::keyCap(client(), Keyboard::name(key.cap), keyRect(key));
 }
 
-void TForm2::createTargets(DragLayer &drag)
+void TForm2::createTargets(Pieces &pieces, KeyboardPlay &keyboard)
 {
     auto *style = new TargetStyle;
     style->setParent(this);
@@ -222,19 +222,17 @@ void TForm2::createTargets(DragLayer &drag)
         target->setCursor(Qt::PointingHandCursor);
         target->setStyle(style);
         target->setToolTipDuration(tooltipDuration);
-        drag.addSource(target);
-        drag.addTarget(
-            target, [this, &key](QWidget *source) { return Image31DragOver(key, source); },
-            [this, &key](QWidget *source) { Image10DragDrop(key, source); });
-        DragLayer::Speech speech = shapeSpeech(target);
+        pieces.addSource(target);
+        pieces.addTarget(target, *this);
+        KeyboardPlay::Speech speech = shapeSpeech(target);
         speech.place = [&key] { return Spoken::targetPlace(key); };
-        drag.setSpeech(target, speech);
-        drag.setHoldsNothing(target, [target] { return !target->shape(); });
+        keyboard.setSpeech(target, speech);
+        keyboard.setHoldsNothing(target, [target] { return !target->shape(); });
         m_targets[std::size_t(Keyboard::indexOf(key))] = target;
     }
 }
 
-void TForm2::createLetters(DragLayer &drag)
+void TForm2::createLetters(Pieces &pieces, KeyboardPlay &keyboard)
 {
     const QFont font = Fonts::rounded(24, QFont::Bold);
     const int overshoot = Controls::lineOvershoot(font);
@@ -246,16 +244,28 @@ void TForm2::createLetters(DragLayer &drag)
         letter->setText(Keyboard::text(key));
         letter->setAccessibleName(Spoken::character(key.character));
         letter->setCursor(Qt::PointingHandCursor);
-        drag.addSource(letter);
+        pieces.addSource(letter);
         const QChar character(key.character);
-        drag.setSpeech(letter,
+        keyboard.setSpeech(letter,
             {[character] { return Spoken::liftedCharacter(character); },
                 [character] { return Spoken::keyWord(character); }, {}});
         m_letters[std::size_t(Keyboard::indexOf(key))] = letter;
     }
 }
 
-bool TForm2::Image31DragOver(const Keyboard::Key &, QWidget *source) const
+bool TForm2::dragOver(const QWidget *, QWidget *source) const
+{
+    return Image31DragOver(source);
+}
+
+void TForm2::dragDrop(const QWidget *target, QWidget *source)
+{
+    const auto found = std::find(m_targets.cbegin(), m_targets.cend(), target);
+    if (found != m_targets.cend())
+        Image10DragDrop(Keyboard::keys[std::size_t(found - m_targets.cbegin())], source);
+}
+
+bool TForm2::Image31DragOver(QWidget *source) const
 {
     return qobject_cast<ShapePicture *>(source) != nullptr;
 }
@@ -293,7 +303,7 @@ void TForm2::showTarget(int key)
     target->setAccessibleDescription(spokenContents(state.shape));
 }
 
-DragLayer::Speech TForm2::shapeSpeech(const ShapePicture *picture)
+KeyboardPlay::Speech TForm2::shapeSpeech(const ShapePicture *picture)
 {
     return {[picture] {
                 const std::optional<Shapes::Kind> shape = picture->shape();

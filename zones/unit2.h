@@ -4,7 +4,8 @@
 #pragma once
 
 #include "core/shapes.h"
-#include "drag/draglayer.h"
+#include "drag/keyboardplay.h"
+#include "drag/pieces.h"
 #include "widgets/formwindow.h"
 #include "zones/zoneboard.h"
 
@@ -17,12 +18,12 @@ class QPushButton;
 
 // The second window: the finger-zone task. The pupil drags the shapes of the palette onto the
 // lettered keys, one shape for the finger that types each key, and presses "Проверка".
-class TForm2 : public FormWindow
+class TForm2 : public FormWindow, private DropHandler
 {
     Q_OBJECT
 
 public:
-    explicit TForm2(DragLayer &drag, QWidget *parent = nullptr);
+    explicit TForm2(Pieces &pieces, KeyboardPlay &keyboard, QWidget *parent = nullptr);
 
     // Brings the window to the front as the task begins, "Проверка" focused, so that Enter
     // checks the board at once: also when it comes back after being closed with the focus on a
@@ -31,19 +32,23 @@ public:
 
     const ZoneBoard &board() const { return m_board; }
 
-    // Handlers. The drag handlers serve every target alike, told the target's key and what is
-    // dragged.
-    bool Image31DragOver(const Keyboard::Key &key, QWidget *source) const;
+    // Handlers. The drag handlers serve every target alike: told what is dragged, and the drop the
+    // target's key.
+    bool Image31DragOver(QWidget *source) const;
     void Image10DragDrop(const Keyboard::Key &key, QWidget *source);
     void BitBtn1Click();
 
 private:
-    void createPalette(DragLayer &drag);
+    // A drag over a target, or a drop on it, runs that target's handler.
+    bool dragOver(const QWidget *target, QWidget *source) const override;
+    void dragDrop(const QWidget *target, QWidget *source) override;
+
+    void createPalette(Pieces &pieces, KeyboardPlay &keyboard);
     void createKeyCaps();
-    void createTargets(DragLayer &drag);
-    void createLetters(DragLayer &drag);
+    void createTargets(Pieces &pieces, KeyboardPlay &keyboard);
+    void createLetters(Pieces &pieces, KeyboardPlay &keyboard);
     // What screen readers are told when the keyboard lifts the picture: the shape it carries.
-    static DragLayer::Speech shapeSpeech(const ShapePicture *picture);
+    static KeyboardPlay::Speech shapeSpeech(const ShapePicture *picture);
     void showTarget(int key);
     void showMessage();
 
