@@ -55,7 +55,9 @@ DragLayer::DragLayer(QObject *parent)
     , m_acrossByDragAndDrop(QGuiApplication::platformName().startsWith(u"wayland"))
     , m_edgeScroll(
           [this](QWidget *window, QPoint pos) {
-              judge(window && window->rect().contains(pos) ? widgetIn(window, pos) : nullptr);
+              const bool inside = window && window->rect().contains(pos);
+              judge(inside ? widgetIn(window, pos) : nullptr);
+              showCarried(inside ? window : nullptr, pos);
           },
           this)
 {
@@ -106,7 +108,7 @@ bool DragLayer::eventFilter(QObject *watched, QEvent *event)
     // Mouse and key events reach a window first and a widget after it. Only the widget's copy is
     // taken: the window must still see every event, or Qt's record of the widget under the
     // pointer stays on the source after the drag.
-    if (!watched->isWidgetType())
+    if (!watched->isWidgetType() || m_carriedPiece.isSheet(watched))
         return false;
     switch (type) {
     case QEvent::Move:
@@ -140,6 +142,7 @@ bool DragLayer::eventFilter(QObject *watched, QEvent *event)
         if (!m_carried)
             return false;
         judge(nullptr);
+        m_carriedPiece.markOnly(nullptr, nullptr);
         return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -218,6 +221,7 @@ bool DragLayer::dropEvent(QWidget *watched, QDropEvent *event)
     QWidget *window = watched->window();
     const QPoint pos = watched->mapTo(window, event->position().toPoint());
     judge(window->rect().contains(pos) ? widgetIn(window, pos) : nullptr);
+    m_carriedPiece.markOnly(window, m_accepted ? m_candidate.data() : nullptr);
     event->setDropAction(Qt::MoveAction);
     // A window takes the drag as it enters, so that it is asked again on every move.
     event->setAccepted(m_accepted || event->type() == QEvent::DragEnter);
@@ -233,13 +237,16 @@ void DragLayer::begin(QWidget *source, QMouseEvent *event)
     m_candidate = nullptr;
     m_accepted = false;
     QGuiApplication::setOverrideCursor(cursorFor(false));
+    m_carriedPiece.carry(source);
     // A press with no other button held, no grab and no popup goes to the topmost widget under
     // the pointer, in the window the windowing system found there: the source is the first
     // candidate, with nothing to look up.
     if (event->buttons() == event->button() && !QWidget::mouseGrabber()
-        && !QApplication::activePopupWidget())
+        && !QApplication::activePopupWidget()) {
         judge(source);
-    else
+        QWidget *window = source->window();
+        showCarried(window, source->mapTo(window, event->position().toPoint()));
+    } else
         follow(source, event);
 }
 
@@ -256,10 +263,12 @@ void DragLayer::follow(QWidget *receiver, QMouseEvent *event)
     const QPoint globalPos = event->globalPosition().toPoint();
     if (onlyIn(window, pos, globalPos)) {
         judge(widgetIn(window, pos));
+        showCarried(window, pos);
         m_edgeScroll.follow(window, pos);
     } else if (!m_acrossByDragAndDrop) {
         const Place place = placeOnScreen(globalPos);
         judge(place.window ? widgetIn(place.window, place.pos) : nullptr);
+        showCarried(place.window, place.pos);
         // Beyond the edges of every window the drag's own window still scrolls toward the pointer.
         if (place.window)
             m_edgeScroll.follow(place.window, place.pos);
@@ -269,6 +278,7 @@ void DragLayer::follow(QWidget *receiver, QMouseEvent *event)
         carryAcross();
     } else {
         judge(nullptr);
+        showCarried(nullptr, {});
     }
 }
 
@@ -360,14 +370,24 @@ void DragLayer::judge(QWidget *candidate)
     m_accepted = accepted;
 }
 
+void DragLayer::showCarried(QWidget *window, QPoint pos)
+{
+    m_carriedPiece.follow(window, pos, m_accepted ? m_candidate.data() : nullptr);
+}
+
 void DragLayer::carryAcross()
 {
     judge(nullptr);
+    showCarried(nullptr, {});
     m_edgeScroll.stop();
     auto *data = new QMimeData;
     data->setData(mimeType, {});
     auto *drag = new QDrag(m_source);
     drag->setMimeData(data);
+    // The compositor draws the piece where the finger or pointer takes it, in the program's
+    // windows and between them; the windows mark only the target.
+    drag->setPixmap(m_carriedPiece.look());
+    drag->setHotSpot(-m_carriedPiece.placeAround({}).topLeft());
     m_carried = true;
     // The drop, if one of the program's windows takes it, ends the drag inside exec().
     drag->exec(Qt::MoveAction);
@@ -410,6 +430,7 @@ void DragLayer::reset()
     m_source = nullptr;
     m_candidate = nullptr;
     m_accepted = false;
+    m_carriedPiece.putDown();
     QGuiApplication::restoreOverrideCursor();
 }
 

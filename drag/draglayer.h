@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "drag/carriedpiece.h"
 #include "drag/edgescroll.h"
 #include "drag/keyboardplay.h"
 #include "drag/narration.h"
@@ -25,8 +26,10 @@ class QMouseEvent;
 // asked whether it accepts on entering, on every move and at release; releasing the left button,
 // or pressing and releasing the right one, over an accepting target drops there, the source itself
 // included. Releasing anywhere else, Esc, or the program losing the mouse ends the drag with no
-// effect. A drag held near the edge of a window whose elements reach past its view scrolls it that
-// way (EdgeScroll); after each step the candidate is the widget now under the pointer, asked anew.
+// effect. While the drag goes on, the piece is drawn under the finger or pointer with the target
+// that would take it marked (CarriedPiece). A drag held near the edge of a window whose elements
+// reach past its view scrolls it that way (EdgeScroll); after each step the candidate is the
+// widget now under the pointer, asked anew.
 //
 // The candidate is found inside the window the pointer is in, from that window's own coordinates:
 // while the pointer stays in the window where the drag began, in front of the program's others
@@ -139,6 +142,9 @@ private:
     // program lies over it there.
     bool onlyIn(QWidget *window, QPoint pos, QPoint globalPos) const;
     void judge(QWidget *candidate);
+    // Draws the piece held at pos of window (nullptr: over none of the program's) and marks the
+    // candidate if it accepts.
+    void showCarried(QWidget *window, QPoint pos);
     // Ends the drag: drops on the candidate if it accepts, with no effect otherwise.
     void drop();
     // Goes on with the drag through the windowing system's drag and drop until it ends there.
@@ -173,5 +179,6 @@ private:
     QPointer<QWidget> m_source;
     QPointer<QWidget> m_candidate;
     bool m_accepted = false;
+    CarriedPiece m_carriedPiece;
     EdgeScroll m_edgeScroll;
 };
