@@ -53,6 +53,7 @@ DragLayer::DragLayer(QObject *parent)
     : QObject(parent)
     , m_keyboard(m_pieces, m_narration)
     , m_acrossByDragAndDrop(QGuiApplication::platformName().startsWith(u"wayland"))
+    , m_touchDrag(QByteArray(mimeType.data(), mimeType.size()))
     , m_edgeScroll(
           [this](QWidget *window, QPoint pos) {
               const bool inside = window && window->rect().contains(pos);
@@ -221,7 +222,10 @@ bool DragLayer::dropEvent(QWidget *watched, QDropEvent *event)
     QWidget *window = watched->window();
     const QPoint pos = watched->mapTo(window, event->position().toPoint());
     judge(window->rect().contains(pos) ? widgetIn(window, pos) : nullptr);
-    m_carriedPiece.markOnly(window, m_accepted ? m_candidate.data() : nullptr);
+    if (m_byTouch)
+        showCarried(window, pos);
+    else
+        m_carriedPiece.markOnly(window, m_accepted ? m_candidate.data() : nullptr);
     event->setDropAction(Qt::MoveAction);
     // A window takes the drag as it enters, so that it is asked again on every move.
     event->setAccepted(m_accepted || event->type() == QEvent::DragEnter);
@@ -238,6 +242,7 @@ void DragLayer::begin(QWidget *source, QMouseEvent *event)
     m_accepted = false;
     QGuiApplication::setOverrideCursor(cursorFor(false));
     m_carriedPiece.carry(source);
+    m_byTouch = event->device()->type() == QInputDevice::DeviceType::TouchScreen;
     // A press with no other button held, no grab and no popup goes to the topmost widget under
     // the pointer, in the window the windowing system found there: the source is the first
     // candidate, with nothing to look up.
@@ -380,17 +385,20 @@ void DragLayer::carryAcross()
     judge(nullptr);
     showCarried(nullptr, {});
     m_edgeScroll.stop();
-    auto *data = new QMimeData;
-    data->setData(mimeType, {});
-    auto *drag = new QDrag(m_source);
-    drag->setMimeData(data);
-    // The compositor draws the piece where the finger or pointer takes it, in the program's
-    // windows and between them; the windows mark only the target.
-    drag->setPixmap(m_carriedPiece.look());
-    drag->setHotSpot(-m_carriedPiece.placeAround({}).topLeft());
     m_carried = true;
-    // The drop, if one of the program's windows takes it, ends the drag inside exec().
-    drag->exec(Qt::MoveAction);
+    // A finger's drag begins from the window it touched, not from the one Qt would begin it from.
+    if (!m_byTouch || !m_touchDrag.exec(m_source->window()->windowHandle())) {
+        auto *data = new QMimeData;
+        data->setData(mimeType, {});
+        auto *drag = new QDrag(m_source);
+        drag->setMimeData(data);
+        // The compositor draws the piece where the pointer takes it, in the program's windows and
+        // between them; the windows mark only the target.
+        drag->setPixmap(m_carriedPiece.look());
+        drag->setHotSpot(-m_carriedPiece.placeAround({}).topLeft());
+        // The drop, if one of the program's windows takes it, ends the drag inside exec().
+        drag->exec(Qt::MoveAction);
+    }
     m_carried = false;
     cancel();
 }

@@ -8,6 +8,7 @@
 #include "drag/keyboardplay.h"
 #include "drag/narration.h"
 #include "drag/pieces.h"
+#include "drag/waylandtouchdrag.h"
 
 #include <QObject>
 #include <QPoint>
@@ -176,6 +177,8 @@ private:
     const bool m_acrossByDragAndDrop;
     bool m_dragging = false;
     bool m_carried = false; // the windowing system's drag and drop holds the drag
+    bool m_byTouch = false; // a finger holds the drag
+    WaylandTouchDrag m_touchDrag;
     QPointer<QWidget> m_source;
     QPointer<QWidget> m_candidate;
     bool m_accepted = false;
