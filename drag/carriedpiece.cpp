@@ -77,9 +77,10 @@ CarriedPiece::~CarriedPiece()
         delete sheet.data();
 }
 
-void CarriedPiece::carry(QWidget *source)
+void CarriedPiece::carry(QWidget *source, Hold hold)
 {
     putDown();
+    m_lift = hold == Hold::Finger ? fingerLift : pointerLift;
     // Drawn once for the whole drag, already as transparent as it is shown: a move then only
     // copies it.
     const QPixmap own = source->grab();
@@ -102,7 +103,7 @@ void CarriedPiece::carry(QWidget *source)
 QRect CarriedPiece::placeAround(QPoint pos) const
 {
     const QSize size = m_look.deviceIndependentSize().toSize();
-    return {QPoint(pos.x() - size.width() / 2, pos.y() - lift - size.height()), size};
+    return {QPoint(pos.x() - size.width() / 2, pos.y() - m_lift - size.height()), size};
 }
 
 void CarriedPiece::follow(QWidget *window, QPoint pos, QWidget *target)

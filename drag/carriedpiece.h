@@ -27,8 +27,11 @@ public:
     explicit CarriedPiece(QObject *parent = nullptr);
     ~CarriedPiece() override;
 
-    // Takes up source's looks as they are now; nothing is drawn until the first follow().
-    void carry(QWidget *source);
+    enum class Hold { Pointer, Finger };
+
+    // Takes up source's looks as they are now, held as hold says; nothing is drawn until the first
+    // follow().
+    void carry(QWidget *source, Hold hold);
     // The piece is held at pos of window (nullptr: over none of the program's windows), and target,
     // a widget of that window, would take it there (nullptr: nothing would).
     void follow(QWidget *window, QPoint pos, QWidget *target);
@@ -44,16 +47,20 @@ public:
     // The piece's looks, drawn as they appear under the finger, at the source's pixel ratio.
     QPixmap look() const { return m_look; }
     // Where the piece is drawn in the window it is held over, relative to the point held: the
-    // point lies a little below the middle of its lower edge.
+    // point lies lift() below the middle of its lower edge.
     QRect placeAround(QPoint pos) const;
+    int lift() const { return m_lift; }
 
     // Where each drawing stands in the window's coordinates, empty when it is not drawn.
     QRect pieceRect() const { return m_pieceRect; }
     QRect markRect() const { return m_markRect; }
     QWidget *window() const { return m_window; }
 
-    // How far above the held point the piece's lower edge stands, in pixels.
-    static constexpr int lift = 6;
+    // How far above the held point the piece's lower edge stands, in pixels: clear of the tip of
+    // the pointer's arrow, and of a child's fingertip, whose pad reaches about this far above the
+    // point the screen takes for the touch.
+    static constexpr int pointerLift = 6;
+    static constexpr int fingerLift = 28;
     // How opaque the piece is drawn: the keys under it still show through.
     static constexpr qreal opacity = 0.7;
 
@@ -64,6 +71,7 @@ private:
     void show(QWidget *window, QRect piece, QRect mark);
 
     QPixmap m_look;
+    int m_lift = pointerLift;
     std::vector<QPointer<Sheet>> m_sheets;
     QPointer<QWidget> m_window;
     QRect m_pieceRect;

@@ -241,8 +241,9 @@ void DragLayer::begin(QWidget *source, QMouseEvent *event)
     m_candidate = nullptr;
     m_accepted = false;
     QGuiApplication::setOverrideCursor(cursorFor(false));
-    m_carriedPiece.carry(source);
     m_byTouch = event->device()->type() == QInputDevice::DeviceType::TouchScreen;
+    m_carriedPiece.carry(
+        source, m_byTouch ? CarriedPiece::Hold::Finger : CarriedPiece::Hold::Pointer);
     // A press with no other button held, no grab and no popup goes to the topmost widget under
     // the pointer, in the window the windowing system found there: the source is the first
     // candidate, with nothing to look up.

@@ -603,13 +603,17 @@ void TestDragLayer::carriedPieceFollows()
         const QPoint pos = window->mapFromGlobal(global);
         const QImage now = window->grab().toImage();
         const QImage &was = before[window == first ? 0 : 1];
-        // Just above the point, across its middle: the piece's pale ground, not what lay there.
-        const QPoint above = pos - QPoint(0, CarriedPiece::lift + 2);
+        // Above the point, clear of a fingertip, across its middle: the piece's pale ground, not
+        // what lay there.
+        const int lift = byFinger ? CarriedPiece::fingerLift : CarriedPiece::pointerLift;
+        const QPoint above = pos - QPoint(0, lift + 2);
         if (now.pixel(above) == was.pixel(above) || !sheet->geometry().contains(above))
             return false;
-        // Nothing is drawn under the point itself but the frame of a target.
+        // Nothing is drawn under the point itself, nor between it and the piece, but the frame
+        // of a target.
         if (!marked)
-            return now.pixel(pos + QPoint(0, 8)) == was.pixel(pos + QPoint(0, 8));
+            return now.pixel(pos + QPoint(0, 8)) == was.pixel(pos + QPoint(0, 8))
+                && now.pixel(pos - QPoint(0, lift - 2)) == was.pixel(pos - QPoint(0, lift - 2));
         const QRect frame = marked->geometry().marginsAdded(
             {FocusFrame::margin, FocusFrame::margin, FocusFrame::margin, FocusFrame::margin});
         const QPoint onFrame(frame.center().x(), frame.bottom() - 1);

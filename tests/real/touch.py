@@ -282,19 +282,19 @@ def letters(s, program):
              "the first window to be drawn")
     start = s.settled()
 
-    # While the finger holds "Й" over its key, the letter shows just above the finger and the key
-    # is framed; a finger rests on a slot's middle.
+    # While the finger holds "Й" over its key, the letter shows above the fingertip and the key is
+    # framed; a finger rests on a slot's middle.
     def held(point):
         time.sleep(0.3)
         shot = s.shot()
         x, y = point
-        above = (x - 15, y - 40, 30, 38)
+        above = (x - 15, y - 70, 30, 40)
         ink = shot.count(above, navy, start)
         left, top = rw.key_place("Й")
         frame = shot.count((o1[0] + left - 4, o1[1] + top - 4, rw.KEY + 8, rw.KEY + 8), mark)
-        print("mid-drag by finger: %d new navy pixels just above the finger, %d of the frame's "
+        print("mid-drag by finger: %d new navy pixels above the fingertip, %d of the frame's "
               "round the key" % (ink, frame), flush=True)
-        check(ink > 20, "the carried letter shows just above the finger (%d pixels of its ink)"
+        check(ink > 20, "the carried letter shows above the fingertip (%d pixels of its ink)"
               % ink)
         check(frame > 4 * rw.KEY, "the key under the finger is framed (%d pixels)" % frame)
         if os.environ.get("KLAVIATURA_KEEP_SHOTS"):
