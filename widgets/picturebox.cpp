@@ -51,6 +51,26 @@ QImage shownFor(const QImage &picture, bool seeThrough)
     return shown;
 }
 
+// A picture stretched over a box of size device pixels, drawn once for every box of that size
+// that shows it. Drawn whole and then copied, it looks the same whatever part of the box is
+// painted again: Qt's smooth scaling of a part, under a clip, is a pixel off here and there from
+// the same part of the whole (a carried piece passing over a box paints parts of it again).
+QImage stretchedFor(const QImage &shown, QSize device)
+{
+    static QHash<std::pair<qint64, std::pair<int, int>>, QImage> ready;
+    const std::pair key(shown.cacheKey(), std::pair(device.width(), device.height()));
+    if (const auto found = ready.constFind(key); found != ready.cend())
+        return *found;
+    QImage stretched(device, QImage::Format_ARGB32_Premultiplied);
+    stretched.fill(Qt::transparent);
+    QPainter painter(&stretched);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(stretched.rect(), shown);
+    painter.end();
+    ready.insert(key, stretched);
+    return stretched;
+}
+
 // Screen readers call a picture a picture, not a blank stretch of the window. A picture without a
 // name, the background, is decoration, and they pass over it.
 class PictureInterface : public QAccessibleWidget
@@ -142,8 +162,10 @@ void PictureBox::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     if (m_stretch) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(rect(), m_shown);
+        const qreal ratio = devicePixelRatioF();
+        QImage stretched = stretchedFor(m_shown, (QSizeF(size()) * ratio).toSize());
+        stretched.setDevicePixelRatio(ratio);
+        painter.drawImage(0, 0, stretched);
     } else {
         painter.drawImage(0, 0, m_shown);
     }
