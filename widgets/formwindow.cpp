@@ -282,11 +282,15 @@ void FormWindow::takeOwnedAlong(bool minimised)
             window->m_hiddenWithOwner = true;
             window->hide();
         } else if (!minimised && window->m_hiddenWithOwner) {
-            // Back beside its owner, which stays the active window.
+            // Back beside its owner, which stays the active window. A window manager puts a window
+            // that comes on the screen in front, active even: once it is there, the owner the
+            // pupil restored comes in front of it again.
             window->m_hiddenWithOwner = false;
+            window->m_behindOwner = true;
             window->setAttribute(Qt::WA_ShowWithoutActivating);
             window->show();
             window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+            window->windowHandle()->installEventFilter(window);
         }
     }
 }
@@ -294,6 +298,12 @@ void FormWindow::takeOwnedAlong(bool minimised)
 bool FormWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose && m_behindOwner && windowHandle()->isExposed()) {
+            m_behindOwner = false;
+            QWidget *owner = parentWidget()->window();
+            owner->raise();
+            owner->activateWindow();
+        }
         if (event->type() == QEvent::Expose)
             fitToFrame();
         return false;

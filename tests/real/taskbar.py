@@ -138,6 +138,31 @@ def shown_normal_and_active(s, second, when):
           "«Далее» shows the second window in its normal state, active, " + when)
 
 
+def restored_in_front(s, first, second, how):
+    s.xdo("windowactivate", "--sync", first)
+    wait_for(lambda: stacked_on_top(s, first) and active(s) == first,
+             "the first window in front before it is minimised", timeout=5)
+    placed = s.origin(second)
+    s.xdo("windowminimize", "--sync", first)
+    wait_for(lambda: not s.visible_windows(rw.SECOND_TITLE)
+             and not s.visible_windows(rw.FIRST_TITLE), "both windows to leave the screen")
+    if how == "Alt+Tab":
+        s.xdo("key", "--clearmodifiers", "alt+Tab")
+    else:
+        s.xdo("mousemove", ENTRY_WIDTH // 2, rw.SCREEN[1] - PANEL_HEIGHT // 2, "sleep", 0.1,
+              "click", 1)
+        s.park()
+    wait_for(lambda: s.visible_windows(rw.FIRST_TITLE) and s.visible_windows(rw.SECOND_TITLE),
+             "both windows back with the first one restored by " + how)
+    s.run(["xdotool", "sleep", "0.5"])
+    stacking = root_windows(s, "_NET_CLIENT_LIST_STACKING")
+    check(stacking.index(first) > stacking.index(second),
+          "the first window, restored by %s, is in front of the second" % how)
+    check(active(s) == first, "and it is the active window")
+    check(s.origin(second) == placed, "and the second window stays where it stood, at %s, got %s"
+          % (placed, s.origin(second)))
+
+
 def solve_letters(s, o1):
     for characters, _, _ in rw.ROWS:
         for character in characters:
@@ -208,6 +233,11 @@ def main():
         s.run(["xdotool", "sleep", "0.5"])
         check(active(s) == first, "after the first window is restored, it is the active one")
         one_entry(s, first, "after minimising and restoring")
+
+        # Restored from the panel's entry, and by the window manager's Alt+Tab, the first window
+        # comes back in front and active, the second behind it where it stood.
+        for how in ("the panel's entry", "Alt+Tab"):
+            restored_in_front(s, first, second, how)
         return 0
     except rw.Failure as failure:
         print("FAIL:", failure, file=sys.stderr, flush=True)
