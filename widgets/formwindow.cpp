@@ -29,6 +29,11 @@ namespace {
 // The frame the windows' sizes were given for, a 4-pixel sizing border under a 19-pixel title bar:
 // assumed until the window system reports the frame it draws.
 constexpr QMargins designedFrame(4, 23, 4, 4);
+// A Wayland compositor that draws the frame itself (KWin) tells a program nothing of it: Qt 6.4
+// asks for no xdg_toplevel.configure_bounds either, which would say how large a window may be.
+// The frame taken for it is as large as the title bars such compositors draw: KWin's Breeze draws
+// 37 pixels above the window and none round its other sides.
+constexpr QMargins compositorsFrame(4, 37, 4, 4);
 
 // How long a compositor is given to make a window active that the program asked it to, in ms.
 constexpr int activationWait = 250;
@@ -147,13 +152,25 @@ void FormWindow::refit()
 
 bool FormWindow::frameKnown() const
 {
-    return isVisible() && frameGeometry() != geometry();
+    return isVisible() && (frameGeometry() != geometry() || framedByCompositor());
+}
+
+bool FormWindow::framedByCompositor() const
+{
+    // A frame Qt draws itself on Wayland is known to it from the start; none known on a window the
+    // compositor shows is the compositor's.
+    const QWindow *handle = windowHandle();
+    return handle && handle->isExposed() && frameGeometry() == geometry()
+        && QGuiApplication::platformName().startsWith(u"wayland")
+        && !(windowFlags() & Qt::FramelessWindowHint);
 }
 
 QMargins FormWindow::frameMargins() const
 {
     if (!frameKnown())
         return designedFrame;
+    if (framedByCompositor())
+        return compositorsFrame;
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
@@ -201,7 +218,9 @@ void FormWindow::fitToFrame()
         return;
     m_fit = Fit::Done;
     windowHandle()->removeEventFilter(this);
-    if (frameGeometry().topLeft() == m_placed || pos() == m_placed)
+    // A Wayland compositor tells a program nowhere its window is: one it has just shown is where
+    // it was put.
+    if (frameGeometry().topLeft() == m_placed || pos() == m_placed || framedByCompositor())
         fitToScreen();
 }
 

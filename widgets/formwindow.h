@@ -83,6 +83,7 @@ private:
     void fitToFrame();
     void refit();
     bool frameKnown() const;
+    bool framedByCompositor() const;
     QMargins frameMargins() const;
     void watchScreen(QScreen *screen);
     void updateExtent();

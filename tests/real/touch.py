@@ -130,9 +130,11 @@ class Shot:
 
 
 class KWin(rw.Session):
-    def start_kwin(self, xwayland, scale):
+    def start_kwin(self, xwayland, scale, output=OUTPUT):
+        """KWin's output is output, in logical pixels, at scale."""
         self.scale = scale
-        self.start_x((OUTPUT[0] * scale, OUTPUT[1] * scale))
+        self.output = output
+        self.start_x((output[0] * scale, output[1] * scale))
         runtime = self.runtime.name
         os.chmod(runtime, 0o700)
         self.tools = tempfile.mkdtemp(prefix="touch-", dir=runtime)
@@ -144,8 +146,8 @@ class KWin(rw.Session):
         # bounding set may lack, and then cannot be executed; a copy has none.
         kwin = os.path.join(self.tools, "kwin_wayland")
         shutil.copy(shutil.which("kwin_wayland"), kwin)
-        argv = [kwin, "--x11-display", self.env["DISPLAY"], "--width", str(OUTPUT[0]),
-                "--height", str(OUTPUT[1]), "--scale", str(scale), "--socket", SOCKET,
+        argv = [kwin, "--x11-display", self.env["DISPLAY"], "--width", str(output[0]),
+                "--height", str(output[1]), "--scale", str(scale), "--socket", SOCKET,
                 "--no-lockscreen"]
         self.cleanup = []
         sockets = []
@@ -173,7 +175,7 @@ class KWin(rw.Session):
         self.finger = subprocess.Popen([self.fake_touch], env=self.app_env,
                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.children.append(self.finger)
-        self.touch("pointer", OUTPUT[0] - 2, OUTPUT[1] - 2)
+        self.touch("pointer", output[0] - 2, output[1] - 2)
 
     def stop(self):
         super().stop()
@@ -212,7 +214,7 @@ class KWin(rw.Session):
                 text = log.read()
             if "js: %s end" % tag not in text:
                 return None
-            found = re.findall(r"js: %s (\d+) (\d+) (\d+) (\d+) (.*)" % tag, text)
+            found = re.findall(r"js: %s (-?\d+) (-?\d+) (\d+) (\d+) (.*)" % tag, text)
             return ({title: tuple(int(v) for v in values) for *values, title in found},)
         return wait_for(told, "KWin to tell where the windows are")[0]
 
