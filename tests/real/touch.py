@@ -16,7 +16,8 @@ SCALE (1 or 2) is the output's scale: the windows, the touches and the places he
 logical pixels, the screenshots in the output's.
 
 Played by a finger: every letter of the first exercise dragged to its key, with the carried letter
-seen just above the finger and its key framed while it is held there, taps on «Проверка» and
+seen above the fingertip and its key framed while it is held there, one letter after a long press,
+one while a second finger drags another letter (which does nothing), taps on «Проверка» and
 «Далее», every shape of the second exercise; then a letter of the second window dragged onto a key
 of the first while the mouse pointer rests on the first window, and a drag that the system
 cancels (a third finger, which KWin takes for a gesture) dropping nothing.
@@ -241,9 +242,11 @@ class KWin(rw.Session):
         time.sleep(0.4)
         return self.shot()
 
-    def drag(self, a, b, hold=None, steps=6):
-        """A finger from a to b, in steps, lifted there; hold(at) is called while it rests at b."""
+    def drag(self, a, b, hold=None, steps=6, still=0):
+        """A finger from a to b, in steps, lifted there, after resting still seconds at a;
+        hold(at) is called while it rests at b."""
         self.touch("down", 0, *a)
+        time.sleep(still)
         for step in range(1, steps + 1):
             self.touch("move", 0, a[0] + (b[0] - a[0]) * step / steps,
                        a[1] + (b[1] - a[1]) * step / steps)
@@ -303,15 +306,33 @@ def letters(s, program):
             subprocess.run(["import", "-window", "root", os.path.join(
                 os.environ["KLAVIATURA_KEEP_SHOTS"], "touch-mid-drag.png")], env=s.env)
 
+    # While one finger carries "Я", another (a second pupil's, at a board) drags "А" onto the key
+    # of "Ч" and lifts: one drag at a time, so the key of "Ч" stays empty.
+    def second_finger(point):
+        s.touch("down", 1, *at(o1, rw.tile_point("А")))
+        for step in range(1, 5):
+            a, b = at(o1, rw.tile_point("А")), at(o1, rw.slot_point("Ч"))
+            s.touch("move", 1, a[0] + (b[0] - a[0]) * step / 4, a[1] + (b[1] - a[1]) * step / 4)
+        s.touch("up", 1)
+
     for characters, _, _ in rw.ROWS:
         for character in characters:
+            # A long press, held still before the finger moves, starts the drag as a short one
+            # does.
             s.drag(at(o1, rw.tile_point(character)), at(o1, rw.slot_point(character)),
-                   hold=held if character == "Й" else None)
+                   hold={"Й": held, "Я": second_finger}.get(character),
+                   still=1.0 if character == "Ж" else 0)
+            if character == "Я":
+                left, top = rw.key_place("Ч")
+                s.settled()
+                check(s.shot().count((o1[0] + left, o1[1] + top, rw.KEY, rw.KEY), navy, start)
+                      == 0, "a second finger's drag during the first one's leaves the key of Ч "
+                      "empty")
     after = s.settled()
     left, top = rw.key_place("Й")
     check(after.count((o1[0] + left - 4, o1[1] + top - 4, rw.KEY + 8, rw.KEY + 8), mark) == 0,
           "nothing of the frame stays after the drop")
-    for character in "1ЙФЯ\\Ю":
+    for character in "1ЙФЯЖ\\Ю":
         left, top = rw.key_place(character)
         check(after.count((o1[0] + left, o1[1] + top, rw.KEY, rw.KEY), navy, start) > 20,
               "the key %s took its letter by touch" % character)
