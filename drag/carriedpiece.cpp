@@ -73,7 +73,7 @@ CarriedPiece::CarriedPiece(QObject *parent)
 CarriedPiece::~CarriedPiece()
 {
     // The sheets belong to their windows, which may outlive the piece they draw.
-    for (const QPointer<Sheet> &sheet : m_sheets)
+    for (const QPointer<QObject> &sheet : m_sheets)
         delete sheet.data();
 }
 
@@ -129,16 +129,16 @@ void CarriedPiece::putDown()
 bool CarriedPiece::isSheet(const QObject *widget) const
 {
     return std::any_of(m_sheets.cbegin(), m_sheets.cend(),
-        [widget](const QPointer<Sheet> &sheet) { return sheet.data() == widget; });
+        [widget](const QPointer<QObject> &sheet) { return sheet.data() == widget; });
 }
 
 CarriedPiece::Sheet *CarriedPiece::sheetFor(QWidget *window)
 {
-    std::erase_if(m_sheets, [](const QPointer<Sheet> &sheet) { return sheet.isNull(); });
+    std::erase_if(m_sheets, [](const QPointer<QObject> &sheet) { return sheet.isNull(); });
     const auto found = std::find_if(m_sheets.cbegin(), m_sheets.cend(),
-        [window](const QPointer<Sheet> &sheet) { return sheet->parentWidget() == window; });
+        [window](const QPointer<QObject> &sheet) { return sheet->parent() == window; });
     if (found != m_sheets.cend())
-        return found->data();
+        return static_cast<Sheet *>(found->data());
     auto *sheet = new Sheet(*this, window);
     m_sheets.emplace_back(sheet);
     return sheet;

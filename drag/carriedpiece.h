@@ -72,7 +72,8 @@ private:
 
     QPixmap m_look;
     int m_lift = pointerLift;
-    std::vector<QPointer<Sheet>> m_sheets;
+    // Not QPointer<Sheet>: a sheet being destroyed, no longer a Sheet, is still asked of.
+    std::vector<QPointer<QObject>> m_sheets;
     QPointer<QWidget> m_window;
     QRect m_pieceRect;
     QRect m_markRect;
