@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTouchEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -97,6 +98,10 @@ bool DragLayer::eventFilter(QObject *watched, QEvent *event)
         cancel();
         return false;
     }
+    // Each touch reaches the window before its widgets, if it reaches them at all.
+    if ((type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd)
+        && !watched->isWidgetType())
+        m_touchEnds.note(static_cast<QTouchEvent *>(event));
     // Another program took the mouse; while the windowing system's drag and drop holds the drag,
     // it is the one that has it. A piece the keyboard lifted stays lifted for the pupil's return.
     if (!m_carried && (type == QEvent::ApplicationDeactivate
@@ -184,6 +189,11 @@ bool DragLayer::mouseEvent(QWidget *watched, QMouseEvent *event)
     case QEvent::MouseButtonRelease:
         if (!isDragging())
             return false;
+        // On X11 a touch the system takes away ends as a lift does (see TouchEnds).
+        if (m_byTouch && !m_acrossByDragAndDrop && m_touchEnds.cancelled()) {
+            cancel();
+            return true;
+        }
         if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
             finish(watched, event);
         return true;

@@ -8,6 +8,7 @@
 #include "drag/keyboardplay.h"
 #include "drag/narration.h"
 #include "drag/pieces.h"
+#include "drag/touchends.h"
 #include "drag/waylandtouchdrag.h"
 
 #include <QObject>
@@ -179,6 +180,7 @@ private:
     bool m_carried = false; // the windowing system's drag and drop holds the drag
     bool m_byTouch = false; // a finger holds the drag
     WaylandTouchDrag m_touchDrag;
+    TouchEnds m_touchEnds;
     QPointer<QWidget> m_source;
     QPointer<QWidget> m_candidate;
     bool m_accepted = false;

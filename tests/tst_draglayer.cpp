@@ -502,6 +502,9 @@ void TestDragLayer::fingerDrags_data()
     QTest::newRow("lifted over a target") << u"lift"_s << true;
     QTest::newRow("lifted over a button") << u"lift elsewhere"_s << false;
     QTest::newRow("cancelled by the system") << u"cancel"_s << false;
+    // Xwayland ends every touch the compositor takes away, at one moment.
+    QTest::newRow("ended with a second finger at one moment") << u"together"_s << false;
+    QTest::newRow("lifted after a second finger") << u"after"_s << true;
 }
 
 void TestDragLayer::fingerDrags()
@@ -518,12 +521,39 @@ void TestDragLayer::fingerDrags()
         = [window](QWidget *widget) { return window->mapFromGlobal(Pointer::at(widget)); };
     QSignalSpy finished(&drag, &DragLayer::dragFinished);
 
-    QTest::touchEvent(window, screen).press(0, local(f.sides[0].source));
+    // Two fingers' ends, each at a moment of its own, as the windowing system hands them to Qt.
+    static QPointingDevice *board = QTest::createTouchDevice();
+    QPointingDevice *device = ending == u"together" || ending == u"after" ? board : screen;
+    const auto end = [&](int finger, QPoint at, bool otherHeld, ulong when) {
+        QList<QWindowSystemInterface::TouchPoint> points;
+        for (int id : {0, 1}) {
+            if (id != finger && !otherHeld)
+                continue;
+            QWindowSystemInterface::TouchPoint point;
+            point.id = id;
+            point.state = id == finger ? QEventPoint::Released : QEventPoint::Stationary;
+            const QPointF global = window->mapToGlobal(QPointF(id == 0 ? at : local(f.sides[1].button)));
+            point.area = QRectF(global - QPointF(0.5, 0.5), QSizeF(1, 1));
+            point.normalPosition = QPointF(global.x() / window->screen()->geometry().width(),
+                global.y() / window->screen()->geometry().height());
+            points.append(point);
+        }
+        QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window, when, device, points);
+    };
+
+    QTest::touchEvent(window, device).press(0, local(f.sides[0].source));
     QVERIFY(drag.isDragging());
-    QTest::touchEvent(window, screen).move(0, local(f.sides[1].target) + QPoint(0, -3));
+    QTest::touchEvent(window, device).move(0, local(f.sides[1].target) + QPoint(0, -3));
     QCOMPARE(drag.candidate(), f.sides[1].target);
-    QTest::touchEvent(window, screen).move(0, local(f.sides[1].target));
-    if (ending == u"lift")
+    QTest::touchEvent(window, device).move(0, local(f.sides[1].target));
+    if (ending == u"together" || ending == u"after") {
+        QTest::touchEvent(window, device).stationary(0).press(1, local(f.sides[1].button));
+        static ulong clock = 1'000'000;
+        clock += 1000;
+        end(1, local(f.sides[1].target), true, clock);
+        end(0, local(f.sides[1].target), false, ending == u"together" ? clock : clock + 40);
+    } else if (ending == u"lift")
         QTest::touchEvent(window, screen).release(0, local(f.sides[1].target));
     else if (ending == u"lift elsewhere")
         QTest::touchEvent(window, screen).release(0, local(f.sides[0].button));
@@ -537,6 +567,8 @@ void TestDragLayer::fingerDrags()
     QCOMPARE(f.drops.size(), dropped ? 1 : 0);
 
     // The next touch starts afresh.
+    if (device == board)
+        return;
     QTest::touchEvent(window, screen).press(1, local(f.sides[0].source));
     QTest::touchEvent(window, screen).release(1, local(f.sides[0].source));
     QCOMPARE(f.drops.size(), dropped ? 2 : 1);

@@ -314,6 +314,8 @@ def letters(s, program):
             a, b = at(o1, rw.tile_point("А")), at(o1, rw.slot_point("Ч"))
             s.touch("move", 1, a[0] + (b[0] - a[0]) * step / 4, a[1] + (b[1] - a[1]) * step / 4)
         s.touch("up", 1)
+        # Apart, as two hands lift: fingers that end at one moment are a cancel on Xwayland.
+        time.sleep(0.1)
 
     for characters, _, _ in rw.ROWS:
         for character in characters:
@@ -394,7 +396,7 @@ def across(s, o1, o2, mode):
     wait_for(lambda: s.shot().crop(*slot) == before.crop(*slot), "the key of 1 to show 1 again")
 
 
-def cancelled(s, o1, mode):
+def cancelled(s, o1):
     """A third finger makes KWin take the touches for a gesture and cancel them."""
     left, top = rw.key_place("2")
     slot = (o1[0] + left, o1[1] + top + 5, rw.KEY, 41)
@@ -410,16 +412,9 @@ def cancelled(s, o1, mode):
     for finger in (2, 1, 0):
         s.touch("up", finger)
     after = s.settled()
-    dropped = after.crop(*slot) != before.crop(*slot)
-    if mode == "native":
-        check(not dropped, "a touch KWin cancels drops nothing")
-    else:
-        # Xwayland ends a cancelled touch as a lift (XI_TouchEnd): the program on xcb cannot tell
-        # the two apart, and drops.
-        print("on Xwayland a touch KWin cancels %s" % ("drops, as a lift does" if dropped
-                                                         else "drops nothing"), flush=True)
-        if dropped:
-            s.drag(at(o1, rw.tile_point("2")), at(o1, rw.slot_point("2")))
+    # Natively KWin's cancel reaches the program as a cancel; through Xwayland as the end of both
+    # touches at one moment, which the program takes for a cancel.
+    check(after.crop(*slot) == before.crop(*slot), "a touch KWin cancels drops nothing")
 
 
 def main():
@@ -438,7 +433,7 @@ def main():
         s.start_kwin(mode == "xwayland", scale)
         o1, _ = letters(s, program)
         o2 = shapes(s, o1)
-        cancelled(s, o1, mode)
+        cancelled(s, o1)
         across(s, o1, o2, mode)
         print("touch.py %s at %d00 %% took %.0f s" % (mode, scale, time.monotonic() - begun))
         return 0
