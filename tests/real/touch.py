@@ -385,7 +385,10 @@ def across(s, o1, o2, mode):
     slot = (o1[0] + left, o1[1] + top + 5, rw.KEY, 41)
     before = s.settled()
     s.touch("pointer", *at(o1, (600, 150)))
-    s.drag(at(o2, rw.letter_point("Ж")), at(o1, rw.slot_point("1")), steps=12)
+    # Held a moment over the key, as a pupil's finger is: the compositor's drag must have begun
+    # before the finger lifts, and the program may be slow to begin it on a busy machine.
+    s.drag(at(o2, rw.letter_point("Ж")), at(o1, rw.slot_point("1")), steps=12,
+           hold=lambda point: time.sleep(0.5))
     wait_for(lambda: s.shot().crop(*slot) != before.crop(*slot),
              "the letter of the second window to land on the first window's key with the "
              "pointer resting on the first window")
