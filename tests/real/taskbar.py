@@ -12,7 +12,10 @@ either window comes to the front. «Далее» brings the second window up in 
 when it was minimised, or closed by a task bar while minimised. After the first window comes back
 from minimised, the first window is the active one.
 
-Usage: taskbar.py PROGRAM
+Under xfwm4 (taskbar.py PROGRAM xfwm4) only the first window's restoring is checked: xfwm4
+activates a window that comes on the screen, the second window as it came back with the first.
+
+Usage: taskbar.py PROGRAM [xfwm4]
 """
 
 import os
@@ -171,9 +174,48 @@ def solve_letters(s, o1):
     wait_for(lambda: rw.ink_extent(s.screen(), o1, rw.NEXT, 2)[0] > 20, "«Далее» to be enabled")
 
 
+def start_xfwm4(s):
+    """Xfce's window manager, which activates a window that comes on the screen, on a private
+    D-Bus session for its settings."""
+    s.start_x()
+    bus = s.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    s.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+    s.spawn(["xfwm4", "--compositor=off", "--sm-client-disable"], stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+    wait_for(lambda: b"window id" in s.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                           check=False), "xfwm4 to manage the screen")
+
+
+def under_xfwm4(s, program):
+    """Only the first window's restoring, from the panel and by xfwm4's Alt+Tab."""
+    start_xfwm4(s)
+    start_panel(s)
+    s.spawn([program])
+    first = s.window(rw.FIRST_TITLE)
+    o1, _ = s.origin(first)
+    rw.wait_for(lambda: rw.ink_extent(s.screen(), o1, rw.CHECK1, 0)[0] > 50,
+                "the first window to be drawn")
+    solve_letters(s, o1)
+    s.click(o1, rw.middle(rw.NEXT))
+    second = s.window(rw.SECOND_TITLE)
+    shown_normal_and_active(s, second, "the first time")
+    for how in ("the panel's entry", "Alt+Tab"):
+        restored_in_front(s, first, second, how)
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     s = rw.Session(program)
+    if sys.argv[2:] == ["xfwm4"]:
+        try:
+            under_xfwm4(s, program)
+            return 0
+        except rw.Failure as failure:
+            print("FAIL:", failure, file=sys.stderr, flush=True)
+            return 1
+        finally:
+            s.stop()
     try:
         s.start_display()
         start_panel(s)
