@@ -157,11 +157,17 @@ def restored_in_front(s, first, second, how):
         s.park()
     wait_for(lambda: s.visible_windows(rw.FIRST_TITLE) and s.visible_windows(rw.SECOND_TITLE),
              "both windows back with the first one restored by " + how)
+
+    def in_front():
+        stacking = root_windows(s, "_NET_CLIENT_LIST_STACKING")
+        return (first in stacking and second in stacking
+                and stacking.index(first) > stacking.index(second) and active(s) == first)
+    # The first window comes in front once the second is back on the screen: a slow machine
+    # (a sanitized build) takes its time over it.
+    wait_for(in_front, "the first window, restored by %s, to be in front of the second and active"
+             % how, timeout=5)
     s.run(["xdotool", "sleep", "0.5"])
-    stacking = root_windows(s, "_NET_CLIENT_LIST_STACKING")
-    check(stacking.index(first) > stacking.index(second),
-          "the first window, restored by %s, is in front of the second" % how)
-    check(active(s) == first, "and it is the active window")
+    check(in_front(), "the first window, restored by %s, is in front of the second, active" % how)
     check(s.origin(second) == placed, "and the second window stays where it stood, at %s, got %s"
           % (placed, s.origin(second)))
 
