@@ -11,6 +11,8 @@
 //   klaviatura-bench next           on a solved board, once the second window is prepared, the
 //                                   time from a click of "Далее" to the end of its first paint
 //   klaviatura-bench drag N         N drags and drops of a palette tile onto a slot
+//   klaviatura-bench motion N       N moves of the pointer while a palette tile is carried, over
+//                                   slots that take it and the ground between them
 //   klaviatura-bench check N        N checks of a solved letter board
 //   klaviatura-bench firstcheck     once the idle work is done, the board solved by drags, the
 //                                   first click of the check button, as check measures it
@@ -161,6 +163,26 @@ int main(int argc, char *argv[])
         Bench::measure("drag", repetitions, drop);
         return 0;
     }
+    if (std::strcmp(mode, "motion") == 0) {
+        // A pupil's hand goes along the keys, a few pixels a move: the piece is drawn anew at each,
+        // the frame moves from key to key, and over the ground between them it goes.
+        const QPoint from = Pointer::at(slotOf(program, u'Й'));
+        const QPoint to = Pointer::at(slotOf(program, u'Ъ'));
+        constexpr int steps = 100;
+        const auto move = [&](int i) {
+            const int step = i % (2 * steps);
+            const int along = step < steps ? step : 2 * steps - step;
+            pointer.moveTo(from + (to - from) * along / steps + QPoint(0, i % 3));
+        };
+        pointer.press(Pointer::at(tileOf(program, u'А')));
+        for (int i = 0; i < 2 * steps; ++i) {
+            move(i);
+            QCoreApplication::processEvents();
+        }
+        Bench::measure("motion", repetitions, move);
+        pointer.release(from);
+        return 0;
+    }
     if (std::strcmp(mode, "check") == 0) {
         solve(program, pointer);
         const QPoint button = checkButton(program);
@@ -190,7 +212,7 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
         return QApplication::exec();
     }
-    std::fprintf(
-        stderr, "usage: %s count|startup|next|drag N|check N|firstcheck|rss|idle\n", argv[0]);
+    std::fprintf(stderr,
+        "usage: %s count|startup|next|drag N|motion N|check N|firstcheck|rss|idle\n", argv[0]);
     return 2;
 }

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTouchEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -56,9 +57,12 @@ DragLayer::DragLayer(const Pieces &pieces, KeyboardPlay &keyboard, QObject *pare
     , m_pieces(pieces)
     , m_keyboard(keyboard)
     , m_acrossByDragAndDrop(FormWindow::onWayland())
+    , m_touchDrag(QByteArray(mimeType.data(), mimeType.size()))
     , m_edgeScroll(
           [this](QWidget *window, QPoint pos) {
-              judge(window && window->rect().contains(pos) ? widgetIn(window, pos) : nullptr);
+              const bool inside = window && window->rect().contains(pos);
+              judge(inside ? widgetIn(window, pos) : nullptr);
+              showCarried(inside ? window : nullptr, pos);
           },
           this)
 {
@@ -81,6 +85,10 @@ bool DragLayer::eventFilter(QObject *watched, QEvent *event)
         cancel();
         return false;
     }
+    // Each touch reaches the window before its widgets, if it reaches them at all.
+    if ((type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd)
+        && !watched->isWidgetType())
+        m_touchEnds.note(static_cast<QTouchEvent *>(event));
     // Another program took the mouse; while the windowing system's drag and drop holds the drag,
     // it is the one that has it. A piece the keyboard lifted stays lifted for the pupil's return.
     if (!m_carried && (type == QEvent::ApplicationDeactivate
@@ -93,7 +101,7 @@ bool DragLayer::eventFilter(QObject *watched, QEvent *event)
     // Mouse and key events reach a window first and a widget after it. Only the widget's copy is
     // taken: the window must still see every event, or Qt's record of the widget under the
     // pointer stays on the source after the drag.
-    if (!watched->isWidgetType())
+    if (!watched->isWidgetType() || m_carriedPiece.isSheet(watched))
         return false;
     m_keyboard.noteInput(event);
 
@@ -111,6 +119,7 @@ bool DragLayer::eventFilter(QObject *watched, QEvent *event)
         if (!m_carried)
             return false;
         judge(nullptr);
+        m_carriedPiece.markOnly(nullptr, nullptr);
         return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -151,6 +160,11 @@ bool DragLayer::mouseEvent(QWidget *watched, QMouseEvent *event)
     case QEvent::MouseButtonRelease:
         if (!isDragging())
             return false;
+        // On X11 a touch the system takes away ends as a lift does (see TouchEnds).
+        if (m_byTouch && !m_acrossByDragAndDrop && m_touchEnds.cancelled()) {
+            cancel();
+            return true;
+        }
         if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
             finish(watched, event);
         return true;
@@ -189,6 +203,10 @@ bool DragLayer::dropEvent(QWidget *watched, QDropEvent *event)
     QWidget *window = watched->window();
     const QPoint pos = watched->mapTo(window, event->position().toPoint());
     judge(window->rect().contains(pos) ? widgetIn(window, pos) : nullptr);
+    if (m_byTouch)
+        showCarried(window, pos);
+    else
+        m_carriedPiece.markOnly(window, m_accepted ? m_candidate.data() : nullptr);
     event->setDropAction(Qt::MoveAction);
     // A window takes the drag as it enters, so that it is asked again on every move. A drop it
     // refuses leaves the drag to end as the system's does.
@@ -207,13 +225,18 @@ void DragLayer::begin(QWidget *source, QMouseEvent *event)
     m_candidate = nullptr;
     m_accepted = false;
     QGuiApplication::setOverrideCursor(cursorFor(false));
+    m_byTouch = event->device()->type() == QInputDevice::DeviceType::TouchScreen;
+    m_carriedPiece.carry(
+        source, m_byTouch ? CarriedPiece::Hold::Finger : CarriedPiece::Hold::Pointer);
     // A press with no other button held, no grab and no popup goes to the topmost widget under
     // the pointer, in the window the windowing system found there: the source is the first
     // candidate, with nothing to look up.
     if (event->buttons() == event->button() && !QWidget::mouseGrabber()
-        && !QApplication::activePopupWidget())
+        && !QApplication::activePopupWidget()) {
         judge(source);
-    else
+        QWidget *window = source->window();
+        showCarried(window, source->mapTo(window, event->position().toPoint()));
+    } else
         follow(source, event);
 }
 
@@ -230,15 +253,18 @@ void DragLayer::follow(QWidget *receiver, QMouseEvent *event)
     const Place place = placeOf(window, pos, event->globalPosition().toPoint());
     if (place.window) {
         judge(widgetIn(place.window, place.pos));
+        showCarried(place.window, place.pos);
         m_edgeScroll.follow(place.window, place.pos);
     } else if (!m_acrossByDragAndDrop) {
         judge(nullptr);
+        showCarried(nullptr, {});
         // Beyond the edges of every window the drag's own window still scrolls toward the pointer.
         m_edgeScroll.follow(window, pos);
     } else if (event->type() == QEvent::MouseMove) {
         carryAcross();
     } else {
         judge(nullptr);
+        showCarried(nullptr, {});
     }
 }
 
@@ -300,17 +326,30 @@ void DragLayer::judge(QWidget *candidate)
     m_accepted = accepted;
 }
 
+void DragLayer::showCarried(QWidget *window, QPoint pos)
+{
+    m_carriedPiece.follow(window, pos, m_accepted ? m_candidate.data() : nullptr);
+}
+
 void DragLayer::carryAcross()
 {
     judge(nullptr);
+    showCarried(nullptr, {});
     m_edgeScroll.stop();
-    auto *data = new QMimeData;
-    data->setData(mimeType, {});
-    auto *drag = new QDrag(m_source);
-    drag->setMimeData(data);
     m_carried = true;
-    // The drop, if one of the program's windows takes it, ends the drag inside exec().
-    drag->exec(Qt::MoveAction);
+    // A finger's drag begins from the window it touched, not from the one Qt would begin it from.
+    if (!m_byTouch || !m_touchDrag.exec(m_source->window()->windowHandle())) {
+        auto *data = new QMimeData;
+        data->setData(mimeType, {});
+        auto *drag = new QDrag(m_source);
+        drag->setMimeData(data);
+        // The compositor draws the piece where the pointer takes it, in the program's windows and
+        // between them; the windows mark only the target.
+        drag->setPixmap(m_carriedPiece.look());
+        drag->setHotSpot(-m_carriedPiece.placeAround({}).topLeft());
+        // The drop, if one of the program's windows takes it, ends the drag inside exec().
+        drag->exec(Qt::MoveAction);
+    }
     m_carried = false;
     cancel();
 }
@@ -354,6 +393,7 @@ void DragLayer::reset()
     m_source = nullptr;
     m_candidate = nullptr;
     m_accepted = false;
+    m_carriedPiece.putDown();
     QGuiApplication::restoreOverrideCursor();
 }
 

@@ -3,9 +3,12 @@
 
 #pragma once
 
+#include "drag/carriedpiece.h"
 #include "drag/edgescroll.h"
 #include "drag/keyboardplay.h"
 #include "drag/pieces.h"
+#include "drag/touchends.h"
+#include "drag/waylandtouchdrag.h"
 
 #include <QObject>
 #include <QPoint>
@@ -22,8 +25,10 @@ class QMouseEvent;
 // asked whether it accepts on entering, on every move and at release; releasing the left button,
 // or pressing and releasing the right one, over an accepting target drops there, the source itself
 // included. Releasing anywhere else, Esc, or the program losing the mouse ends the drag with no
-// effect. A drag held near the edge of a window whose elements reach past its view scrolls it that
-// way (EdgeScroll); after each step the candidate is the widget now under the pointer, asked anew.
+// effect. While the drag goes on, the piece is drawn under the finger or pointer with the target
+// that would take it marked (CarriedPiece). A drag held near the edge of a window whose elements
+// reach past its view scrolls it that way (EdgeScroll); after each step the candidate is the
+// widget now under the pointer, asked anew.
 //
 // The candidate is found inside the window the pointer is in, from that window's own coordinates:
 // while the pointer stays in the window where the drag began, in front of the program's others
@@ -94,6 +99,9 @@ private:
     // program lies over it there.
     bool onlyIn(QWidget *window, QPoint pos, QPoint globalPos) const;
     void judge(QWidget *candidate);
+    // Draws the piece held at pos of window (nullptr: over none of the program's) and marks the
+    // candidate if it accepts.
+    void showCarried(QWidget *window, QPoint pos);
     // Ends the drag: drops on target if it takes the source, with no effect otherwise; whether it
     // was dropped.
     bool drop(QWidget *target);
@@ -111,8 +119,12 @@ private:
     const bool m_acrossByDragAndDrop;
     bool m_dragging = false;
     bool m_carried = false; // the windowing system's drag and drop holds the drag
+    bool m_byTouch = false; // a finger holds the drag
+    WaylandTouchDrag m_touchDrag;
+    TouchEnds m_touchEnds;
     QPointer<QWidget> m_source;
     QPointer<QWidget> m_candidate;
     bool m_accepted = false;
+    CarriedPiece m_carriedPiece;
     EdgeScroll m_edgeScroll;
 };

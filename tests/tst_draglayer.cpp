@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "drag/draglayer.h"
+#include "drag/focusframe.h"
 #include "drag/keyboardplay.h"
 #include "drag/pieces.h"
 #include "pointer.h"
@@ -184,6 +185,8 @@ private Q_SLOTS:
     void pressOnNonSourceIsLeftAlone();
     void fingerDrags_data();
     void fingerDrags();
+    void carriedPieceFollows_data();
+    void carriedPieceFollows();
     void windowsThatKnowNotWhereTheyAre_data();
     void windowsThatKnowNotWhereTheyAre();
     void activeWindowBehindAnother();
@@ -593,6 +596,9 @@ void TestDragLayer::fingerDrags_data()
     QTest::newRow("lifted over a target") << u"lift"_s << true;
     QTest::newRow("lifted over a button") << u"lift elsewhere"_s << false;
     QTest::newRow("cancelled by the system") << u"cancel"_s << false;
+    // Xwayland ends every touch the compositor takes away, at one moment.
+    QTest::newRow("ended with a second finger at one moment") << u"together"_s << false;
+    QTest::newRow("lifted after a second finger") << u"after"_s << true;
 }
 
 void TestDragLayer::fingerDrags()
@@ -610,12 +616,39 @@ void TestDragLayer::fingerDrags()
         = [window](QWidget *widget) { return window->mapFromGlobal(Pointer::at(widget)); };
     QSignalSpy finished(&drag, &DragLayer::dragFinished);
 
-    QTest::touchEvent(window, screen).press(0, local(f.sides[0].source));
+    // Two fingers' ends, each at a moment of its own, as the windowing system hands them to Qt.
+    static QPointingDevice *board = QTest::createTouchDevice();
+    QPointingDevice *device = ending == u"together" || ending == u"after" ? board : screen;
+    const auto end = [&](int finger, QPoint at, bool otherHeld, ulong when) {
+        QList<QWindowSystemInterface::TouchPoint> points;
+        for (int id : {0, 1}) {
+            if (id != finger && !otherHeld)
+                continue;
+            QWindowSystemInterface::TouchPoint point;
+            point.id = id;
+            point.state = id == finger ? QEventPoint::Released : QEventPoint::Stationary;
+            const QPointF global = window->mapToGlobal(QPointF(id == 0 ? at : local(f.sides[1].button)));
+            point.area = QRectF(global - QPointF(0.5, 0.5), QSizeF(1, 1));
+            point.normalPosition = QPointF(global.x() / window->screen()->geometry().width(),
+                global.y() / window->screen()->geometry().height());
+            points.append(point);
+        }
+        QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window, when, device, points);
+    };
+
+    QTest::touchEvent(window, device).press(0, local(f.sides[0].source));
     QVERIFY(drag.isDragging());
-    QTest::touchEvent(window, screen).move(0, local(f.sides[1].target) + QPoint(0, -3));
+    QTest::touchEvent(window, device).move(0, local(f.sides[1].target) + QPoint(0, -3));
     QCOMPARE(drag.candidate(), f.sides[1].target);
-    QTest::touchEvent(window, screen).move(0, local(f.sides[1].target));
-    if (ending == u"lift")
+    QTest::touchEvent(window, device).move(0, local(f.sides[1].target));
+    if (ending == u"together" || ending == u"after") {
+        QTest::touchEvent(window, device).stationary(0).press(1, local(f.sides[1].button));
+        static ulong clock = 1'000'000;
+        clock += 1000;
+        end(1, local(f.sides[1].target), true, clock);
+        end(0, local(f.sides[1].target), false, ending == u"together" ? clock : clock + 40);
+    } else if (ending == u"lift")
         QTest::touchEvent(window, screen).release(0, local(f.sides[1].target));
     else if (ending == u"lift elsewhere")
         QTest::touchEvent(window, screen).release(0, local(f.sides[0].button));
@@ -629,9 +662,134 @@ void TestDragLayer::fingerDrags()
     QCOMPARE(f.drops.size(), dropped ? 1 : 0);
 
     // The next touch starts afresh.
+    if (device == board)
+        return;
     QTest::touchEvent(window, screen).press(1, local(f.sides[0].source));
     QTest::touchEvent(window, screen).release(1, local(f.sides[0].source));
     QCOMPARE(f.drops.size(), dropped ? 2 : 1);
+}
+
+void TestDragLayer::carriedPieceFollows_data()
+{
+    QTest::addColumn<bool>("byFinger");
+    QTest::addColumn<QString>("ending");
+    for (const bool finger : {false, true}) {
+        const char *by = finger ? "finger" : "mouse";
+        QTest::addRow("%s drops on the other window's target", by) << finger << u"drop"_s;
+        QTest::addRow("%s lets go over a button", by) << finger << u"refused"_s;
+        QTest::addRow("%s's window hidden", by) << finger << u"hide"_s;
+    }
+    QTest::newRow("mouse cancelled by Esc") << false << u"escape"_s;
+    QTest::newRow("finger cancelled by the system") << true << u"cancel"_s;
+}
+
+// While a piece is carried it is drawn just above the point held, in whichever window that point
+// lies, with the target that would take it framed; the window it left, and every window once the
+// drag is over, shows again just what it showed before.
+void TestDragLayer::carriedPieceFollows()
+{
+    QFETCH(bool, byFinger);
+    QFETCH(QString, ending);
+
+    Layer layer;
+    DragLayer &drag = layer.drag;
+    Fixture f(layer.pieces);
+    QVERIFY(f.shown());
+    QWidget *first = f.sides[0].window.get();
+    QWidget *second = f.sides[1].window.get();
+    const QImage before[] = {first->grab().toImage(), second->grab().toImage()};
+
+    static QPointingDevice *screen = QTest::createTouchDevice();
+    QWindow *held = first->windowHandle();
+    Pointer pointer;
+    const auto press = [&](QPoint global) {
+        if (byFinger)
+            QTest::touchEvent(held, screen).press(0, held->mapFromGlobal(global));
+        else
+            pointer.press(global);
+    };
+    const auto moveTo = [&](QPoint global) {
+        if (byFinger)
+            QTest::touchEvent(held, screen).move(0, held->mapFromGlobal(global));
+        else
+            pointer.moveTo(global);
+    };
+    const auto release = [&](QPoint global) {
+        if (byFinger)
+            QTest::touchEvent(held, screen).release(0, held->mapFromGlobal(global));
+        else
+            pointer.release(global);
+    };
+    // What the window shows where the piece is drawn, and on the frame round the target.
+    const auto sheetOf = [](QWidget *window) {
+        return window->findChild<QWidget *>(u"carriedPiece"_s, Qt::FindDirectChildrenOnly);
+    };
+    const auto pieceShownAt = [&](QWidget *window, QPoint global, QWidget *marked) {
+        const QWidget *sheet = sheetOf(window);
+        if (!sheet || !sheet->isVisible())
+            return false;
+        const QPoint pos = window->mapFromGlobal(global);
+        const QImage now = window->grab().toImage();
+        const QImage &was = before[window == first ? 0 : 1];
+        // Above the point, clear of a fingertip, across its middle: the piece's pale ground, not
+        // what lay there.
+        const int lift = byFinger ? CarriedPiece::fingerLift : CarriedPiece::pointerLift;
+        const QPoint above = pos - QPoint(0, lift + 2);
+        if (now.pixel(above) == was.pixel(above) || !sheet->geometry().contains(above))
+            return false;
+        // Nothing is drawn under the point itself, nor between it and the piece, but the frame
+        // of a target.
+        if (!marked)
+            return now.pixel(pos + QPoint(0, 8)) == was.pixel(pos + QPoint(0, 8))
+                && now.pixel(pos - QPoint(0, lift - 2)) == was.pixel(pos - QPoint(0, lift - 2));
+        const QRect frame = marked->geometry().marginsAdded(
+            {FocusFrame::margin, FocusFrame::margin, FocusFrame::margin, FocusFrame::margin});
+        const QPoint onFrame(frame.center().x(), frame.bottom() - 1);
+        return now.pixelColor(onFrame) == FocusFrame::colour;
+    };
+
+    press(Pointer::at(f.sides[0].source));
+    QVERIFY(drag.isDragging());
+    const QPoint onButton = Pointer::at(f.sides[0].button);
+    moveTo(onButton);
+    QVERIFY(pieceShownAt(first, onButton, nullptr));
+    const QPoint onTarget = Pointer::at(f.sides[0].target);
+    moveTo(onTarget);
+    QVERIFY(pieceShownAt(first, onTarget, f.sides[0].target));
+
+    // Into the other window: the first shows nothing of it any more.
+    const QPoint across = Pointer::at(f.sides[1].target);
+    moveTo(across);
+    QCOMPARE(drag.candidate(), f.sides[1].target);
+    QVERIFY(pieceShownAt(second, across, f.sides[1].target));
+    QCOMPARE(first->grab().toImage(), before[0]);
+
+    if (ending == u"drop") {
+        release(across);
+        QCOMPARE(f.drops.size(), 1);
+    } else if (ending == u"refused") {
+        moveTo(Pointer::at(f.sides[1].button));
+        QVERIFY(pieceShownAt(second, Pointer::at(f.sides[1].button), nullptr));
+        release(Pointer::at(f.sides[1].button));
+    } else if (ending == u"hide") {
+        first->hide();
+        release(across);
+    } else if (ending == u"escape") {
+        QTest::keyClick(first, Qt::Key_Escape);
+        release(across);
+    } else if (ending == u"cancel") {
+        QWindowSystemInterface::handleTouchCancelEvent<QWindowSystemInterface::SynchronousDelivery>(
+            held, screen);
+    }
+    QVERIFY(!drag.isDragging());
+    QCOMPARE(f.drops.size(), ending == u"drop" ? 1 : 0);
+    QCoreApplication::processEvents();
+    for (QWidget *window : {first, second}) {
+        const QWidget *sheet = sheetOf(window);
+        QVERIFY(!sheet || sheet->isHidden());
+        if (window->isVisible())
+            QCOMPARE(window->grab().toImage(), before[window == first ? 0 : 1]);
+    }
 }
 
 void TestDragLayer::windowsThatKnowNotWhereTheyAre_data()

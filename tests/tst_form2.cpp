@@ -404,12 +404,32 @@ void TestForm2::refusedDropsChangeNothing()
     clickCheck(); // the message now has a text, which a refused drop must keep
     mark(u'К', Kind::RhombusLeft);
     const QStringList before = codes();
-    QWidget *target = element(onto);
-    QCOMPARE(QApplication::widgetAt(Pointer::at(target, at)), target);
+    QWidget *releasedOver = element(onto);
+    QCOMPARE(QApplication::widgetAt(Pointer::at(releasedOver, at)), releasedOver);
     QSignalSpy finished(&m_program->drag(), &DragLayer::dragFinished);
+    // What the screen shows of the second row of keys, "К" among them, which the carried shape
+    // passes over: the window as it was drawn, not drawn afresh.
+    TForm2 *form2 = m_program->form2();
+    const QRect row(target(u'Й')->mapTo(form2, QPoint()),
+        target(u'Ъ')->mapTo(form2, QPoint(target(u'Ъ')->width(), target(u'Ъ')->height())));
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        return form2->screen()
+            ->grabWindow(form2->winId(), row.x(), row.y(), row.width(), row.height())
+            .toImage();
+    };
+    const QImage rowBefore = shown();
 
-    m_pointer.drag(Pointer::at(palette(Kind::CircleRight)), Pointer::at(target, at));
+    // Along the row, a few pixels a move, and across "К" from its top to its letter.
+    m_pointer.press(Pointer::at(palette(Kind::CircleRight)));
+    const QPoint k = Pointer::at(target(u'К'), {0, 0});
+    for (int dy = 0; dy < target(u'К')->height() + 20; dy += 3)
+        for (int dx = -30; dx < 60; dx += 7)
+            m_pointer.moveTo(k + QPoint(dx, dy));
+    m_pointer.moveTo(Pointer::at(releasedOver, at));
+    m_pointer.release(Pointer::at(releasedOver, at));
 
+    QCOMPARE(shown(), rowBefore);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(2).toBool(), false);
     QCOMPARE(codes(), before);

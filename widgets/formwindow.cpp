@@ -29,6 +29,11 @@ namespace {
 // The frame the windows' sizes were given for, a 4-pixel sizing border under a 19-pixel title bar:
 // assumed until the window system reports the frame it draws.
 constexpr QMargins designedFrame(4, 23, 4, 4);
+// A Wayland compositor that draws the frame itself (KWin) tells a program nothing of it: Qt 6.4
+// asks for no xdg_toplevel.configure_bounds either, which would say how large a window may be.
+// The frame taken for it is as large as the title bars such compositors draw: KWin's Breeze draws
+// 37 pixels above the window and none round its other sides.
+constexpr QMargins compositorsFrame(4, 37, 4, 4);
 
 // How long a compositor is given to make a window active that the program asked it to, in ms.
 constexpr int activationWait = 250;
@@ -152,13 +157,25 @@ void FormWindow::refit()
 
 bool FormWindow::frameKnown() const
 {
-    return isVisible() && frameGeometry() != geometry();
+    return isVisible() && (frameGeometry() != geometry() || framedByCompositor());
+}
+
+bool FormWindow::framedByCompositor() const
+{
+    // A frame Qt draws itself on Wayland is known to it from the start; none known on a window the
+    // compositor shows is the compositor's.
+    const QWindow *handle = windowHandle();
+    return handle && handle->isExposed() && frameGeometry() == geometry()
+        && QGuiApplication::platformName().startsWith(u"wayland")
+        && !(windowFlags() & Qt::FramelessWindowHint);
 }
 
 QMargins FormWindow::frameMargins() const
 {
     if (!frameKnown())
         return designedFrame;
+    if (framedByCompositor())
+        return compositorsFrame;
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
@@ -206,7 +223,9 @@ void FormWindow::fitToFrame()
         return;
     m_fit = Fit::Done;
     windowHandle()->removeEventFilter(this);
-    if (frameGeometry().topLeft() == m_placed || pos() == m_placed)
+    // A Wayland compositor tells a program nowhere its window is: one it has just shown is where
+    // it was put.
+    if (frameGeometry().topLeft() == m_placed || pos() == m_placed || framedByCompositor())
         fitToScreen();
 }
 
@@ -300,11 +319,15 @@ void FormWindow::takeOwnedAlong(bool minimised)
             window->m_hiddenWithOwner = true;
             window->hide();
         } else if (!minimised && window->m_hiddenWithOwner) {
-            // Back beside its owner, which stays the active window.
+            // Back beside its owner, which stays the active window. A window manager puts a window
+            // that comes on the screen in front, active even: once it is there, the owner the
+            // pupil restored comes in front of it again.
             window->m_hiddenWithOwner = false;
+            window->m_behindOwner = true;
             window->setAttribute(Qt::WA_ShowWithoutActivating);
             window->show();
             window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+            window->windowHandle()->installEventFilter(window);
         }
     }
 }
@@ -312,6 +335,12 @@ void FormWindow::takeOwnedAlong(bool minimised)
 bool FormWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose && m_behindOwner && windowHandle()->isExposed()) {
+            m_behindOwner = false;
+            QWidget *owner = parentWidget()->window();
+            owner->raise();
+            owner->activateWindow();
+        }
         if (event->type() == QEvent::Expose)
             fitToFrame();
         return false;

@@ -96,6 +96,7 @@ private:
     void fitToFrame();
     void refit();
     bool frameKnown() const;
+    bool framedByCompositor() const;
     QMargins frameMargins() const;
     void watchScreen(QScreen *screen);
     void updateExtent();
@@ -109,6 +110,7 @@ private:
     QSize m_fitted; // and the size the window was given then
     Fit m_fit = Fit::Designed;
     bool m_hiddenWithOwner = false;
+    bool m_behindOwner = false; // back with its owner, which comes in front of it once it is shown
     bool m_reappearing = false;
     QList<QPointer<QWidget>> m_aligned;
     QSize m_extent;

@@ -54,6 +54,26 @@ QImage seeThrough(QImage picture)
     return Drawings::findOrMake(key, [&picture] { return cleared(picture); });
 }
 
+// A picture stretched over a box of this size, drawn once for every box of that size that shows
+// it. Drawn whole and then copied, it looks the same whatever part of the box is painted again:
+// Qt's smooth scaling of a part, under a clip, is a pixel off here and there from the same part of
+// the whole (a carried piece passing over a box paints parts of it again).
+QImage stretchedFor(const QImage &shown, QSize size, qreal ratio)
+{
+    const QString key
+        = Drawings::key(u"stretched", size, ratio, QString::number(shown.cacheKey()));
+    return Drawings::findOrMake(key, [&] {
+        QImage stretched((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        stretched.fill(Qt::transparent);
+        QPainter painter(&stretched);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(stretched.rect(), shown);
+        painter.end();
+        stretched.setDevicePixelRatio(ratio);
+        return stretched;
+    });
+}
+
 // Screen readers call a picture a picture, not a blank stretch of the window. A picture without a
 // name, the background, is decoration, and they pass over it.
 class PictureInterface : public QAccessibleWidget
@@ -148,8 +168,7 @@ void PictureBox::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     if (m_stretch) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(rect(), m_shown);
+        painter.drawImage(0, 0, stretchedFor(m_shown, size(), devicePixelRatioF()));
     } else {
         painter.drawImage(0, 0, m_shown);
     }

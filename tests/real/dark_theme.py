@@ -312,6 +312,9 @@ def main():
                        "with both windows shown")
         repaint(s, first)
         wait_for(lambda: s.visible_windows(rw.SECOND_TITLE), "the second window to come back")
+        # The first window comes back in front, as the pupil restored it; the second is brought
+        # in front of it again, where it was before.
+        s.xdo("windowactivate", "--sync", second)
         judge(s, [(o1, in_sight), (o2, SECOND)],
               "in both windows after qt6ct's settings were saved again and the windows redrawn")
 

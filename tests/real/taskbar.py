@@ -12,7 +12,10 @@ either window comes to the front. «Далее» brings the second window up in 
 when it was minimised, or closed by a task bar while minimised. After the first window comes back
 from minimised, the first window is the active one.
 
-Usage: taskbar.py PROGRAM
+Under xfwm4 (taskbar.py PROGRAM xfwm4) only the first window's restoring is checked: xfwm4
+activates a window that comes on the screen, the second window as it came back with the first.
+
+Usage: taskbar.py PROGRAM [xfwm4]
 """
 
 import os
@@ -138,6 +141,37 @@ def shown_normal_and_active(s, second, when):
           "«Далее» shows the second window in its normal state, active, " + when)
 
 
+def restored_in_front(s, first, second, how):
+    s.xdo("windowactivate", "--sync", first)
+    wait_for(lambda: stacked_on_top(s, first) and active(s) == first,
+             "the first window in front before it is minimised", timeout=5)
+    placed = s.origin(second)
+    s.xdo("windowminimize", "--sync", first)
+    wait_for(lambda: not s.visible_windows(rw.SECOND_TITLE)
+             and not s.visible_windows(rw.FIRST_TITLE), "both windows to leave the screen")
+    if how == "Alt+Tab":
+        s.xdo("key", "--clearmodifiers", "alt+Tab")
+    else:
+        s.xdo("mousemove", ENTRY_WIDTH // 2, rw.SCREEN[1] - PANEL_HEIGHT // 2, "sleep", 0.1,
+              "click", 1)
+        s.park()
+    wait_for(lambda: s.visible_windows(rw.FIRST_TITLE) and s.visible_windows(rw.SECOND_TITLE),
+             "both windows back with the first one restored by " + how)
+
+    def in_front():
+        stacking = root_windows(s, "_NET_CLIENT_LIST_STACKING")
+        return (first in stacking and second in stacking
+                and stacking.index(first) > stacking.index(second) and active(s) == first)
+    # The first window comes in front once the second is back on the screen: a slow machine
+    # (a sanitized build) takes its time over it.
+    wait_for(in_front, "the first window, restored by %s, to be in front of the second and active"
+             % how, timeout=5)
+    s.run(["xdotool", "sleep", "0.5"])
+    check(in_front(), "the first window, restored by %s, is in front of the second, active" % how)
+    check(s.origin(second) == placed, "and the second window stays where it stood, at %s, got %s"
+          % (placed, s.origin(second)))
+
+
 def solve_letters(s, o1):
     for characters, _, _ in rw.ROWS:
         for character in characters:
@@ -146,9 +180,48 @@ def solve_letters(s, o1):
     wait_for(lambda: rw.ink_extent(s.screen(), o1, rw.NEXT, 2)[0] > 20, "«Далее» to be enabled")
 
 
+def start_xfwm4(s):
+    """Xfce's window manager, which activates a window that comes on the screen, on a private
+    D-Bus session for its settings."""
+    s.start_x()
+    bus = s.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    s.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+    s.spawn(["xfwm4", "--compositor=off", "--sm-client-disable"], stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+    wait_for(lambda: b"window id" in s.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                           check=False), "xfwm4 to manage the screen")
+
+
+def under_xfwm4(s, program):
+    """Only the first window's restoring, from the panel and by xfwm4's Alt+Tab."""
+    start_xfwm4(s)
+    start_panel(s)
+    s.spawn([program])
+    first = s.window(rw.FIRST_TITLE)
+    o1, _ = s.origin(first)
+    rw.wait_for(lambda: rw.ink_extent(s.screen(), o1, rw.CHECK1, 0)[0] > 50,
+                "the first window to be drawn")
+    solve_letters(s, o1)
+    s.click(o1, rw.middle(rw.NEXT))
+    second = s.window(rw.SECOND_TITLE)
+    shown_normal_and_active(s, second, "the first time")
+    for how in ("the panel's entry", "Alt+Tab"):
+        restored_in_front(s, first, second, how)
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     s = rw.Session(program)
+    if sys.argv[2:] == ["xfwm4"]:
+        try:
+            under_xfwm4(s, program)
+            return 0
+        except rw.Failure as failure:
+            print("FAIL:", failure, file=sys.stderr, flush=True)
+            return 1
+        finally:
+            s.stop()
     try:
         s.start_display()
         start_panel(s)
@@ -208,6 +281,11 @@ def main():
         s.run(["xdotool", "sleep", "0.5"])
         check(active(s) == first, "after the first window is restored, it is the active one")
         one_entry(s, first, "after minimising and restoring")
+
+        # Restored from the panel's entry, and by the window manager's Alt+Tab, the first window
+        # comes back in front and active, the second behind it where it stood.
+        for how in ("the panel's entry", "Alt+Tab"):
+            restored_in_front(s, first, second, how)
         return 0
     except rw.Failure as failure:
         print("FAIL:", failure, file=sys.stderr, flush=True)
