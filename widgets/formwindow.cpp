@@ -211,7 +211,8 @@ void FormWindow::bringToFront()
     // that was closed goes on the screen first, as it was left, so that the window system hears
     // all that is asked before it shows it.
     const bool wasShown = isVisible();
-    show();
+    // Not show(), which in the browser makes a window fill the page, out of its own size.
+    setVisible(true);
     setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
     activateWindow();
@@ -226,7 +227,7 @@ void FormWindow::bringToFront()
             return;
         m_reappearing = true;
         hide();
-        show();
+        setVisible(true);
         m_reappearing = false;
     });
 }
@@ -285,7 +286,7 @@ void FormWindow::takeOwnedAlong(bool minimised)
             // Back beside its owner, which stays the active window.
             window->m_hiddenWithOwner = false;
             window->setAttribute(Qt::WA_ShowWithoutActivating);
-            window->show();
+            window->setVisible(true);
             window->setAttribute(Qt::WA_ShowWithoutActivating, false);
         }
     }
