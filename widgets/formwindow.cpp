@@ -123,8 +123,7 @@ void FormWindow::refit()
     // The window system sizes a maximised or full-screen window to the screen itself.
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    const bool asFitted
-        = (frameGeometry().topLeft() == m_placed || pos() == m_placed) && size() == m_fitted;
+    const bool asFitted = wherePlaced() && size() == m_fitted;
     if (asFitted) {
         fitToScreen();
         return;
@@ -143,6 +142,14 @@ void FormWindow::refit()
     const QRect fitted = fitInto(outer, screen->availableGeometry());
     resize(fitted.size().shrunkBy(border));
     move(fitted.topLeft());
+}
+
+bool FormWindow::wherePlaced() const
+{
+    // Window systems differ in what they put where the window was moved to: the frame (X11), the
+    // frame as Qt has it, or the client area (Qt in the browser, which draws the frame around it).
+    return frameGeometry().topLeft() == m_placed || pos() == m_placed
+        || geometry().topLeft() == m_placed;
 }
 
 bool FormWindow::frameKnown() const
@@ -201,7 +208,7 @@ void FormWindow::fitToFrame()
         return;
     m_fit = Fit::Done;
     windowHandle()->removeEventFilter(this);
-    if (frameGeometry().topLeft() == m_placed || pos() == m_placed)
+    if (wherePlaced())
         fitToScreen();
 }
 

@@ -82,6 +82,8 @@ private:
     void fitToScreen();
     void fitToFrame();
     void refit();
+    // Whether the window is still where the program last fitted it.
+    bool wherePlaced() const;
     bool frameKnown() const;
     QMargins frameMargins() const;
     void watchScreen(QScreen *screen);
