@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Serves the folder that scripts/web writes, as a school's static web server would: each file
 with its type (.wasm as application/wasm, which the browser's streaming compilation asks for), its
-brotli or gzip copy where the browser takes one, and the caching headers of a plain server.
+brotli or gzip copy where the browser takes one, and the caching headers of a plain server (an
+ETag, and a bare confirmation for a copy the browser holds).
 
   serve.py FOLDER [--port PORT] [--bind ADDRESS] [--mbit RATE] [--latency MS] [--log FILE]
 
@@ -63,16 +64,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if candidate in accepted and os.path.isfile(full + suffix):
                 encoding, full = candidate, full + suffix
                 break
-        with open(full, 'rb') as file:
-            data = file.read()
         stat = os.stat(full)
+        tag = '"%x-%x"' % (stat.st_mtime_ns, stat.st_size)
         if self.latency:
             time.sleep(self.latency)
+        # A copy the browser holds already is only confirmed, as by any web server.
+        if tag in [t.strip() for t in self.headers.get('If-None-Match', '').split(',')]:
+            self.send_response(304)
+            self.send_header('ETag', tag)
+            self.send_header('Vary', 'Accept-Encoding')
+            self.end_headers()
+            if self.log:
+                self.log.write(f'{time.monotonic():.3f} {name} unchanged 0\n')
+                self.log.flush()
+            return
+        with open(full, 'rb') as file:
+            data = file.read()
         self.send_response(200)
         self.send_header('Content-Type', TYPES.get(os.path.splitext(name)[1],
                                                    'application/octet-stream'))
         self.send_header('Content-Length', str(len(data)))
         self.send_header('Last-Modified', email.utils.formatdate(stat.st_mtime, usegmt=True))
+        self.send_header('ETag', tag)
         self.send_header('Cache-Control', 'no-cache')
         self.send_header('Vary', 'Accept-Encoding')
         if encoding:

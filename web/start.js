@@ -53,10 +53,6 @@
         return;
     }
 
-    // A copy of the files for the next start, when the network may be down.
-    if ('serviceWorker' in navigator && window.isSecureContext)
-        navigator.serviceWorker.register('sw.js').catch(error => console.warn('klaviatura:', error));
-
     // The program itself, compiled as it comes, counted on the way for the progress bar.
     const wasmSize = Number(script.dataset.wasmSize) || 0;
     const module = fetch('klaviatura.wasm').then(response => {
@@ -75,6 +71,13 @@
             new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }));
     });
 
+    // A copy of the files for the next start, when the network may be down. Asked for once the
+    // program runs, when the browser holds every file already: the server only confirms them.
+    const keepForOffline = () => {
+        if ('serviceWorker' in navigator && window.isSecureContext)
+            navigator.serviceWorker.register('sw.js').catch(error => console.warn('klaviatura:', error));
+    };
+
     const loadScript = source => new Promise((resolve, reject) => {
         const element = document.createElement('script');
         element.src = source;
@@ -92,7 +95,10 @@
                 containerElements: [screen],
                 // Only the faces the program carries: no prompt for the computer's own.
                 localFonts: { familiesCollection: 'NoFontFamilies' },
-                onLoaded: () => { loading.hidden = true; },
+                onLoaded: () => {
+                    loading.hidden = true;
+                    keepForOffline();
+                },
                 onExit: exit => {
                     if (exit.crashed)
                         fail(whyFor(exit.text), exit.text);

@@ -12,7 +12,7 @@ const files = ['./', 'index.html', 'page.css', 'start.js', 'qtloader.js', 'klavi
 
 self.addEventListener('install', event => {
     event.waitUntil(caches.open(store)
-        .then(cache => cache.addAll(files.map(file => new Request(file, { cache: 'reload' }))))
+        .then(cache => cache.addAll(files.map(file => new Request(file, { cache: 'no-cache' }))))
         .then(() => self.skipWaiting()));
 });
 
