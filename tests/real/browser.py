@@ -8,7 +8,9 @@ Both exercises are played with the real X pointer (xdotool) to the praise, as re
 plays them on the desktop, with the same checks of the screen's pixels; then a letter of the
 second window is dragged onto the first, F6 goes from window to window both ways, the page shrinks
 and grows again (the first window fits into it and comes back to its place and size), the page
-starts again with the server gone (from its service worker's store), and a chromium without
+starts again with the server gone (from its service worker's store); at a pixel ratio of 2 the
+window is drawn at the screen's pixels and a drag by the pointer and one by a finger (touch events
+through DevTools) put tiles on their keys; and a chromium without
 WebAssembly (--js-flags=--jitless) shows the Russian sentence and no window. Where the windows
 lie, their titles and what the page keeps are asked of the page through chromium's DevTools
 protocol; what they show is judged from screenshots.
@@ -91,6 +93,7 @@ class BrowserSession(rw.Session):
             "chromium", "--no-sandbox", "--test-type", "--user-data-dir=" + profile,
             "--no-first-run", "--no-default-browser-check", "--disable-default-apps",
             "--disable-features=Translate,MediaRouter", "--disable-sync", "--lang=ru",
+            "--accept-lang=ru",
             "--disable-background-networking", "--password-store=basic",
             "--remote-debugging-port=0", "--remote-allow-origins=*", "--enable-logging=stderr",
             "--window-position=0,0", "--window-size=%d,%d" % rw.SCREEN, *flags,
@@ -290,6 +293,60 @@ def no_webassembly(s, work):
     s.stop_browser()
 
 
+def at_ratio_two(s, work):
+    """At a pixel ratio of 2 the windows are drawn at the screen's own pixels, and a drag by the
+    real pointer and one by a finger (the browser's touch events) each put a tile on its key."""
+    s.start_server()
+    s.start_browser(os.path.join(work, "ratio2"), "--force-device-scale-factor=2")
+    first = s.window(FIRST_TITLE)
+    s.calibrate()
+    check(s.ratio == 2, "the page has a pixel ratio of 2")
+    o1, _ = s.origin(first)
+    x, y, w, h = rw.CHECK1
+    wait_for(lambda: rw.ink_extent(s.screen(), o1, (2 * x, 2 * y, 2 * w, 40), 0)[0] > 50,
+             "the first window to be drawn at ratio 2", timeout=30)
+    sharp = s.js("(() => { const c = document.getElementById('qt-shadow-container').shadowRoot"
+                 ".querySelector('.qt-window canvas.qt-window-content');"
+                 " return [c.width, c.height, c.clientWidth, c.clientHeight]; })()")
+    check(sharp[0] == 2 * sharp[2] and sharp[1] == 2 * sharp[3],
+          "the first window is drawn at the screen's pixels (%dx%d for %dx%d)" % tuple(sharp))
+    o1, _ = s.origin(first)
+
+    def slot_pixels(character):
+        x, y = rw.slot_point(character)
+        area = (x - 20, y - 15, 40, 30)
+        return s.screen().crop(o1[0] + area[0] * 2, o1[1] + area[1] * 2, area[2] * 2, area[3] * 2)
+
+    def at(point):
+        return o1[0] + point[0] * 2, o1[1] + point[1] * 2
+
+    empty = slot_pixels("А")
+    s.drag(o1, tuple(2 * v for v in rw.tile_point("А")), o1,
+           tuple(2 * v for v in rw.slot_point("А")))
+    s.park()
+    wait_for(lambda: slot_pixels("А") != empty, "a drag at ratio 2 to put «А» on its key")
+    print("ok: a drag by the pointer at ratio 2 puts a tile on its key", flush=True)
+
+    empty = slot_pixels("В")
+    frame = s.window_info(FIRST_TITLE)["client"]
+    tile = [frame[0] + v for v in rw.tile_point("В")]
+    slot = [frame[0] + rw.slot_point("В")[0], frame[1] + rw.slot_point("В")[1]]
+    tile[1] = frame[1] + rw.tile_point("В")[1]
+    steps = [tile] + [[tile[0] + (slot[0] - tile[0]) * i / 6, tile[1] + (slot[1] - tile[1]) * i / 6]
+                      for i in range(1, 7)]
+    s.page.send("Input.dispatchTouchEvent", type="touchStart",
+                touchPoints=[{"x": tile[0], "y": tile[1]}])
+    for x, y in steps[1:]:
+        time.sleep(0.03)
+        s.page.send("Input.dispatchTouchEvent", type="touchMove", touchPoints=[{"x": x, "y": y}])
+    time.sleep(0.03)
+    s.page.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    wait_for(lambda: slot_pixels("В") != empty, "a finger at ratio 2 to put «В» on its key")
+    print("ok: a finger's drag (the browser's touch events) puts a tile on its key", flush=True)
+    s.stop_browser()
+    s.stop_server()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site")
@@ -327,6 +384,7 @@ def main():
         keeps_nothing_else(s)
         offline_start(s)
         s.stop_browser()
+        at_ratio_two(s, work)
         no_webassembly(s, work)
         print("browser test: passed in %.0f s" % (time.monotonic() - began), flush=True)
         return 0
