@@ -106,5 +106,17 @@
             },
         });
     };
-    start().catch(error => fail(whyFor(error), error));
+    // Qt gives a screen reader the windows' elements only once it is asked to, through a hidden
+    // button of its own (in English) in each window; the page asks at once, once the first window
+    // is drawn, so that a screen reader finds them in Russian from the start.
+    const offerToScreenReaders = () => {
+        const host = document.getElementById('qt-shadow-container');
+        const buttons = host && host.shadowRoot
+            ? host.shadowRoot.querySelectorAll('button.hidden-visually-read-by-screen-reader') : [];
+        if (buttons.length > 0)
+            buttons[0].click();
+    };
+
+    start().then(() => setTimeout(offerToScreenReaders, 100))
+        .catch(error => fail(whyFor(error), error));
 })();

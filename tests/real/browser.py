@@ -203,6 +203,29 @@ def page_itself(s):
     check(not others, "the page loads nothing from another host (%s)" % ", ".join(others))
 
 
+def accessible_tree(s):
+    """What chromium gives a screen reader of the first window (Orca reads it through AT-SPI):
+    Qt's bridge for the page makes elements for buttons and texts, once the page has asked it to
+    (start.js does, in place of Qt's hidden English «Enable Screen Reader» button)."""
+    s.page.send("Accessibility.enable")
+
+    def tree():
+        nodes = s.page.send("Accessibility.getFullAXTree")["nodes"]
+        return [(n.get("role", {}).get("value"), n.get("name", {}).get("value", ""),
+                 (n.get("description") or {}).get("value", ""))
+                for n in nodes if not n.get("ignored")]
+    nodes = wait_for(lambda: (lambda t: t if ("button", "Проверка", "") in t else None)(tree()),
+                     "the page to offer the first window's elements to screen readers")
+    check(("button", "Проверка", "") in nodes, "a screen reader finds the button «Проверка»")
+    check(any(name == FIRST_TITLE for _, name, _ in nodes),
+          "a screen reader finds the first window's title")
+    check(any(description.startswith("Нанесите на рисунок клавиатуры") for _, _, description in nodes),
+          "a screen reader finds the first window's instruction")
+    check(not any("Enable Screen Reader" in name for _, name, _ in nodes),
+          "no English button is left for a screen reader")
+    s.page.send("Accessibility.disable")
+
+
 def f6_both_ways(s):
     def front():
         shown = [w for w in s.windows() if w["shown"]]
@@ -368,6 +391,7 @@ def main():
         s.calibrate()
         first, o1 = first_drawn(s)
         page_itself(s)
+        accessible_tree(s)
         first, o1 = rw.letter_task(s, None)
         if args.shots:
             s.park()
