@@ -5,8 +5,8 @@
 in which the first window shows its «Проверка», served from this machine and through a server
 throttled as a school's line (20 Mbit/s, 20 ms a response by default), each cold (a fresh
 profile: nothing kept) and warm (the same profile again: the service worker's store). Prints the
-bytes a first visit transfers, the medians of the times, the tab's wasm memory and the largest
-chromium process's resident memory. On an Xvfb of its own under openbox, as the browser test.
+bytes a first visit transfers, the medians of the times, the tab's heap as V8 counts it and the
+resident memory of the tab's process and of the largest chromium process. On an Xvfb of its own under openbox, as the browser test.
 
 Usage: web.py SITE [--mbit 20] [--latency 20] [--runs 5]
 """
@@ -53,27 +53,33 @@ WATCH = r"""(() => {
 
 
 def resident_kib():
-    """The largest resident set of a chromium process, in KiB."""
-    largest = 0
+    """The largest resident set of a chromium renderer (the tab's process, which holds the wasm
+    memory) and of any chromium process, in KiB."""
+    renderer = largest = 0
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
             continue
         try:
             with open("/proc/%s/cmdline" % pid, "rb") as file:
-                if b"chromium" not in file.read().split(b"\0")[0]:
-                    continue
+                arguments = file.read().split(b"\0")
+            if b"chromium" not in arguments[0]:
+                continue
             with open("/proc/%s/status" % pid) as file:
                 for line in file:
                     if line.startswith("VmRSS:"):
-                        largest = max(largest, int(line.split()[1]))
+                        size = int(line.split()[1])
+                        largest = max(largest, size)
+                        # Chromium rewrites its processes' command lines into one string.
+                        if any(b"--type=renderer" in argument for argument in arguments):
+                            renderer = max(renderer, size)
         except OSError:
             continue
-    return largest
+    return renderer, largest
 
 
 def page_memory(page):
-    """The page's JavaScript heap and the memory behind its buffers (the wasm memory's among
-    them), in bytes, as V8 counts them."""
+    """The page's JavaScript heap and the memory behind its array buffers, in bytes, as V8
+    counts them (the wasm memory, it seems, is not among them: the tab's process tells that)."""
     usage = page.send("Runtime.getHeapUsage")
     return usage.get("usedSize", 0), usage.get("backingStorageSize", 0)
 
@@ -87,7 +93,7 @@ def first_frame(s, timeout=60):
 
 def measure(s, work, label, runs, flags, log):
     cold, warm = [], []
-    memory, rss = (0, 0), 0
+    memory, rss = (0, 0), (0, 0)
     first_visit = None
     for run in range(runs):
         profile = os.path.join(work, "%s-%d" % (label, run))
@@ -167,9 +173,10 @@ def main():
             memory, rss, first_visit = measure(s, work, label, args.runs, (), log)
             if not mbit:
                 print("a first visit transfers %.3f MB (brotli)" % (first_visit / 1e6), flush=True)
-                print("the tab's JavaScript heap %.1f MiB, its buffers (the wasm memory) %.1f MiB; "
-                      "the largest chromium process %.0f MiB"
-                      % (memory[0] / 2**20, memory[1] / 2**20, rss / 1024), flush=True)
+                print("the tab's JavaScript heap %.1f MiB, V8's buffers %.1f MiB; the tab's "
+                      "process %.0f MiB resident, the largest chromium process %.0f MiB"
+                      % (memory[0] / 2**20, memory[1] / 2**20, rss[0] / 1024, rss[1] / 1024),
+                      flush=True)
             s.stop_server()
         return 0
     except (rw.Failure, devtools.DevToolsError) as failure:
