@@ -3,9 +3,8 @@
 
 #pragma once
 
-#include <pthread.h>
-
 #include <functional>
+#include <memory>
 
 // A thread for work done beside the main thread while the program starts (fontconfig's files, the
 // background's pixels). Linux puts a new thread on its creator's processor and leaves the two to
@@ -28,10 +27,8 @@ public:
     void join();
 
 private:
-    static void *run(void *self);
-
-    std::function<void()> m_work;
-    cpu_set_t m_allowed;
-    pthread_t m_thread {};
-    bool m_joinable = false;
+    // The platform's thread (sidethread_linux.cpp); where a platform has none, as in the browser,
+    // the work is done in line (sidethread_wasm.cpp).
+    struct Native;
+    std::unique_ptr<Native> m_native;
 };

@@ -3,6 +3,7 @@
 
 #include "drag/draglayer.h"
 
+#include "drag/windowplace.h"
 #include "widgets/formwindow.h"
 
 #include <QApplication>
@@ -15,8 +16,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -26,28 +25,6 @@ namespace {
 Qt::CursorShape cursorFor(bool accepted)
 {
     return accepted ? Qt::DragMoveCursor : Qt::ForbiddenCursor;
-}
-
-// Where a point of the screen lies in one of the program's windows, as the X server has the
-// window: a window manager may tell Qt another place than it gives (weston's does, by the frame).
-// Qt's own idea of the place where there is no X server.
-QPoint inWindowAsPlaced(QWidget *window, QPoint globalPos)
-{
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return window->mapFromGlobal(globalPos);
-    const qreal ratio = window->devicePixelRatioF();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
-        xcb_translate_coordinates_reply(connection,
-            xcb_translate_coordinates(connection, root, xcb_window_t(window->winId()),
-                int16_t(qRound(globalPos.x() * ratio)), int16_t(qRound(globalPos.y() * ratio))),
-            nullptr),
-        &std::free);
-    if (!reply)
-        return window->mapFromGlobal(globalPos);
-    return QPointF(reply->dst_x / ratio, reply->dst_y / ratio).toPoint();
 }
 
 } // namespace
@@ -286,7 +263,7 @@ DragLayer::Place DragLayer::placeOnScreen(QPoint globalPos)
         [top](const QWidget *w) { return top && w->windowHandle() == top; });
     if (window == windows.cend())
         return {};
-    const QPoint pos = inWindowAsPlaced(*window, globalPos);
+    const QPoint pos = WindowPlace::fromGlobal(*window, globalPos);
     if (!(*window)->rect().contains(pos))
         return {};
     return {*window, pos};

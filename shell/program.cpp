@@ -25,7 +25,8 @@ Program::Program()
     QGuiApplication::setDesktopFileName(QStringLiteral(KLAVIATURA_ID));
     m_form1->setWindowIcon(m_windowIcon);
     m_form1->setNextTask([this] { form2()->showTask(); });
-    m_form1->show();
+    // At its own size: show() would make it fill the page in the browser.
+    m_form1->setVisible(true);
     // Once the first window is there: a window made while the application has an icon is first
     // given that one, drawn in vain, and then its own.
     QGuiApplication::setWindowIcon(Pictures::applicationIcon());

@@ -3,12 +3,10 @@
 
 #include "shell/startup.h"
 
-#include "core/sidethread.h"
+#include "shell/facestart.h"
 
 #include <QGuiApplication>
 #include <QSet>
-
-#include <fontconfig/fontconfig.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -204,11 +202,9 @@ void applicationMade()
 std::unique_ptr<QApplication> makeApplication(int &argc, char **argv)
 {
     prepare();
-    // Qt reads the font configuration when a window first measures text; read now, it is read
-    // while Qt waits for the display.
-    SideThread fontconfig([] { FcInit(); });
+    FaceStart faces;
     auto application = std::make_unique<QApplication>(argc, argv);
-    fontconfig.join();
+    faces.applicationMade();
     applicationMade();
     return application;
 }

@@ -133,8 +133,7 @@ void FormWindow::refit()
     // The window system sizes a maximised or full-screen window to the screen itself.
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    const bool asFitted
-        = (frameGeometry().topLeft() == m_placed || pos() == m_placed) && size() == m_fitted;
+    const bool asFitted = wherePlaced() && size() == m_fitted;
     if (asFitted) {
         fitToScreen();
         return;
@@ -153,6 +152,14 @@ void FormWindow::refit()
     const QRect fitted = fitInto(outer, screen->availableGeometry());
     resize(fitted.size().shrunkBy(border));
     move(fitted.topLeft());
+}
+
+bool FormWindow::wherePlaced() const
+{
+    // Window systems differ in what they put where the window was moved to: the frame (X11), the
+    // frame as Qt has it, or the client area (Qt in the browser, which draws the frame around it).
+    return frameGeometry().topLeft() == m_placed || pos() == m_placed
+        || geometry().topLeft() == m_placed;
 }
 
 bool FormWindow::frameKnown() const
@@ -225,7 +232,7 @@ void FormWindow::fitToFrame()
     windowHandle()->removeEventFilter(this);
     // A Wayland compositor tells a program nowhere its window is: one it has just shown is where
     // it was put.
-    if (frameGeometry().topLeft() == m_placed || pos() == m_placed || framedByCompositor())
+    if (wherePlaced() || framedByCompositor())
         fitToScreen();
 }
 
@@ -235,7 +242,8 @@ void FormWindow::bringToFront()
     // that was closed goes on the screen first, as it was left, so that the window system hears
     // all that is asked before it shows it.
     const bool wasShown = isVisible();
-    show();
+    // Not show(), which in the browser makes a window fill the page, out of its own size.
+    setVisible(true);
     setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
     activateWindow();
@@ -250,7 +258,7 @@ void FormWindow::bringToFront()
             return;
         m_reappearing = true;
         hide();
-        show();
+        setVisible(true);
         m_reappearing = false;
     });
 }
@@ -325,7 +333,7 @@ void FormWindow::takeOwnedAlong(bool minimised)
             window->m_hiddenWithOwner = false;
             window->m_behindOwner = true;
             window->setAttribute(Qt::WA_ShowWithoutActivating);
-            window->show();
+            window->setVisible(true);
             window->setAttribute(Qt::WA_ShowWithoutActivating, false);
             window->windowHandle()->installEventFilter(window);
         }

@@ -95,6 +95,8 @@ private:
     void fitToScreen();
     void fitToFrame();
     void refit();
+    // Whether the window is still where the program last fitted it.
+    bool wherePlaced() const;
     bool frameKnown() const;
     bool framedByCompositor() const;
     QMargins frameMargins() const;
