@@ -58,7 +58,8 @@ public:
     void setTypedKeys(QWidget *element, const QString &characters);
     // Whether a target holds nothing yet: Page Down takes the focus to the next one that does.
     void setHoldsNothing(QWidget *target, std::function<bool()> holdsNothing);
-    // Said once, as window first becomes active, and again whenever F1 is pressed in it.
+    // Said once after the window's task (see FormWindow::setTask), as window first becomes
+    // active, and again with it whenever F1 is pressed in it.
     void setHint(QWidget *window, const QString &hint);
     // Said in window when Page Down finds no target there that holds nothing.
     void setNoneLeft(QWidget *window, const QString &noneLeft);
@@ -94,6 +95,7 @@ private:
     void dropOn(QWidget *target);
     void focusElement(QWidget *element);
     bool switchWindow();
+    void introduce(const QWidget *window) const;
     QWidget *typedIn(const QWidget *window, const QKeyEvent *event) const;
     void focusNextEmpty(QWidget *window, const QWidget *focus);
     void showFrames(bool shown);

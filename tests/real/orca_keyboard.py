@@ -83,6 +83,8 @@ SECOND_HINT_SAYS = ("1 — мизинец левой руки, 8 — мизин�
 EMPTY_KEY_LIFTED = "взята пустая клавиша — это ластик"
 CANCELLED = "отменено, ничего не изменилось"
 NEXT_OPEN = "Теперь можно нажать «Далее»: Tab и пробел"
+# How long Orca 48 may say an element's description as it was, in seconds.
+ORCA_DESCRIPTION_KEPT = 2.1
 SECOND_INSTRUCTION = "Разнесите на клавиатуру фигуры, для зон \"ответственности\" каждого пальца"
 
 
@@ -148,7 +150,7 @@ class Speech:
 
     def lines(self):
         try:
-            with open(self.path, encoding="utf-8") as f:
+            with open(self.path, encoding="utf-8", errors="replace") as f:
                 return f.read().splitlines()
         except FileNotFoundError:
             return []
@@ -190,6 +192,22 @@ class Speech:
             print("FAIL: " + failure, flush=True)
             self.failures.append((text,))
         print("ok: Orca's line says %r" % (texts,), flush=True)
+
+    def heard_with(self, text, timeout=20.0):
+        """Waits until text has been said in the line last heard or in the one after it: Orca 43
+        says each sentence of an announcement on a line of its own, Orca 48 all on one line."""
+        if self.mark and text in self.lines()[self.mark - 1]:
+            print("ok: Orca's line says %r" % (text,), flush=True)
+            return
+        before = self.mark
+        self.heard(text, timeout=timeout)
+        if self.mark not in (before, before + 1):
+            failure = "Orca said %r, not with the line before it, %r" % (
+                text, self.lines()[before - 1] if before else "")
+            if not self.keep_going:
+                raise Failure(failure)
+            print("FAIL: " + failure, flush=True)
+            self.failures.append((text,))
 
     def skip(self):
         self.mark = len(self.lines())
@@ -280,7 +298,7 @@ def start_orca(s, home):
     os.makedirs(prefs)
     log = open(os.path.join(home, "orca.log"), "w", encoding="utf-8")
     s.spawn([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "run_orca.py"),
-             "--user-prefs", prefs], start_new_session=True, stdout=log, stderr=log)
+             "--user-prefs", prefs] + (["--debug-file", os.environ["TMP_ORCA_DEBUG"]] if os.environ.get("TMP_ORCA_DEBUG") else []), start_new_session=True, stdout=log, stderr=log)
     log.close()
 
 
@@ -297,8 +315,10 @@ def press(s, keys, delay=0.03):
 def first_window(s, speech):
     """Plays the first window to its praise; returns the character of the key whose focus the keys
     keep."""
-    # The window's hint, once, after what Orca says of the window itself.
-    speech.heard(FIRST_TITLE, FIRST_INSTRUCTION, FIRST_HINT)
+    # The window's task and its hint, after what Orca says of the window itself; the task once.
+    speech.heard(FIRST_TITLE, FIRST_INSTRUCTION)
+    speech.heard_with(FIRST_HINT)
+    speech.times(1, FIRST_INSTRUCTION)
 
     # The first key, Page Down as the hint says: Orca takes the focus it gives in silence, and the
     # program tells where it went. Left at the row's start leaves it there, and says so.
@@ -313,9 +333,10 @@ def first_window(s, speech):
     speech.heard("вторая клавиша", "пусто, в руках: ластик")
     press(s, ["Space"])
     speech.heard("клавиша и так пуста")
-    # F1 says the hint again.
+    # F1 says the task and the hint again.
     press(s, ["F1"])
-    speech.heard(FIRST_HINT)
+    speech.heard(FIRST_INSTRUCTION)
+    speech.heard_with(FIRST_HINT)
     speech.says(FIRST_HINT_SAYS)
 
     # A tile lifted, carried to a key and dropped, each step said; a tile on the way says it takes
@@ -371,6 +392,10 @@ def first_window(s, speech):
         return None
 
     said_from = len(speech.lines())
+    # Orca 48 keeps what it read of an element's description for up to two seconds and says that
+    # again, though it was told of the change: back on the key of Ж after its drop, the test is as
+    # slow as a pupil who listened.
+    time.sleep(ORCA_DESCRIPTION_KEPT)
     press(s, ["Backtab"])
     speech.heard("десятая клавиша", "буква Ж")
     at = [character for _, _, character in keys].index("Ж")
@@ -430,7 +455,10 @@ def first_window(s, speech):
 
 
 def second_window(s, speech):
-    speech.heard(SECOND_TITLE, SECOND_INSTRUCTION, "Проверка", SECOND_HINT)
+    # The focus starts on «Проверка»; then the task, once, and the hint.
+    speech.heard(SECOND_TITLE, "Проверка", SECOND_INSTRUCTION)
+    speech.heard_with(SECOND_HINT)
+    speech.times(1, SECOND_INSTRUCTION)
     press(s, ["Return"])
     speech.heard("Попробуй еще раз")
 
@@ -446,7 +474,8 @@ def second_window(s, speech):
         print("the shapes' list walked once: %.1f s, %.2f s a shape" % (walk, walk / len(ZONES)),
               flush=True)
     press(s, ["F1"])
-    speech.heard(SECOND_HINT)
+    speech.heard(SECOND_INSTRUCTION)
+    speech.heard_with(SECOND_HINT)
     speech.says(SECOND_HINT_SAYS)
 
     # One shape by its steps, then copied from its key to the next.
