@@ -21,7 +21,7 @@ Usage: orca_keyboard.py PROGRAM
 
 With KLAVIATURA_ORCA_KEEP_GOING=1 a text Orca did not say is reported and the play goes on (and
 the test still fails), to see every such text at once; KLAVIATURA_ORCA_SPEECH=FILE keeps all
-that Orca said in FILE.
+that Orca said in FILE, and KLAVIATURA_ORCA_DEBUG=FILE Orca's own debugging output.
 """
 
 import os
@@ -83,7 +83,9 @@ SECOND_HINT_SAYS = ("1 — мизинец левой руки, 8 — мизин�
 EMPTY_KEY_LIFTED = "взята пустая клавиша — это ластик"
 CANCELLED = "отменено, ничего не изменилось"
 NEXT_OPEN = "Теперь можно нажать «Далее»: Tab и пробел"
-# How long Orca 48 may say an element's description as it was, in seconds.
+# Orca 48 keeps what it read of an element's description for up to two seconds and says that
+# again, though it was told of the change: a step that comes back to an element within that time
+# waits this long first, in seconds, as a pupil who listens to each sentence does.
 ORCA_DESCRIPTION_KEPT = 2.1
 SECOND_INSTRUCTION = "Разнесите на клавиатуру фигуры, для зон \"ответственности\" каждого пальца"
 
@@ -297,8 +299,10 @@ def start_orca(s, home):
     prefs = os.path.join(home, "orca")
     os.makedirs(prefs)
     log = open(os.path.join(home, "orca.log"), "w", encoding="utf-8")
+    debug = ["--debug-file", os.environ["KLAVIATURA_ORCA_DEBUG"]] \
+        if os.environ.get("KLAVIATURA_ORCA_DEBUG") else []
     s.spawn([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "run_orca.py"),
-             "--user-prefs", prefs] + (["--debug-file", os.environ["TMP_ORCA_DEBUG"]] if os.environ.get("TMP_ORCA_DEBUG") else []), start_new_session=True, stdout=log, stderr=log)
+             "--user-prefs", prefs] + debug, start_new_session=True, stdout=log, stderr=log)
     log.close()
 
 
@@ -349,6 +353,9 @@ def first_window(s, speech):
     speech.heard("буква Ж взята")
     press(s, ["Right"])
     speech.heard("буква З", "сюда нельзя")
+    # Back to the key the eraser was carried to, as slow as a pupil who listened (see
+    # ORCA_DESCRIPTION_KEPT).
+    time.sleep(ORCA_DESCRIPTION_KEPT)
     press(s, ["Left", "Tab"])
     speech.heard("первый ряд", "вторая клавиша", "пусто, в руках: Ж")
     # A key of another row: the row is said, then the key, what it holds and what is carried; the
@@ -392,9 +399,7 @@ def first_window(s, speech):
         return None
 
     said_from = len(speech.lines())
-    # Orca 48 keeps what it read of an element's description for up to two seconds and says that
-    # again, though it was told of the change: back on the key of Ж after its drop, the test is as
-    # slow as a pupil who listened.
+    # Back on the key of Ж after its drop, as slow as a pupil who listened.
     time.sleep(ORCA_DESCRIPTION_KEPT)
     press(s, ["Backtab"])
     speech.heard("десятая клавиша", "буква Ж")
