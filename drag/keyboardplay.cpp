@@ -296,6 +296,14 @@ void KeyboardPlay::noteInput(const QEvent *event)
 
 bool KeyboardPlay::keyEvent(QKeyEvent *event)
 {
+    // F6 goes to the other window as it is let go. Orca 48 hears of a key after the program does,
+    // and of a window that came up before the key it echoes: that echo cut off the window's name.
+    if (event->type() == QEvent::KeyRelease && event->key() == Qt::Key_F6 && m_switchOnRelease
+        && !event->isAutoRepeat()) {
+        m_switchOnRelease = false;
+        switchWindow();
+        return true;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     QWidget *focus = QApplication::focusWidget();
@@ -303,8 +311,10 @@ bool KeyboardPlay::keyEvent(QKeyEvent *event)
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
 
-    if (key == Qt::Key_F6 && modifiers == Qt::NoModifier)
-        return switchWindow();
+    if (key == Qt::Key_F6 && modifiers == Qt::NoModifier) {
+        m_switchOnRelease = otherWindow() != nullptr;
+        return m_switchOnRelease;
+    }
     if (key == Qt::Key_Escape && m_lifted) {
         putDown(Telling::AsCancelled);
         return true;
@@ -530,18 +540,22 @@ void KeyboardPlay::focusNextEmpty(QWidget *window, const QWidget *focus)
     m_narration.noneLeft(focus ? focus : window, m_noneLeft.value(window));
 }
 
-bool KeyboardPlay::switchWindow()
+FormWindow *KeyboardPlay::otherWindow() const
 {
     QWidget *active = QApplication::activeWindow();
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
         auto *form = qobject_cast<FormWindow *>(window);
-        if (form && form != active && form->isVisible() && !form->isMinimized()) {
-            form->bringToFront();
-            return true;
-        }
+        if (form && form != active && form->isVisible() && !form->isMinimized())
+            return form;
     }
-    return false;
+    return nullptr;
+}
+
+void KeyboardPlay::switchWindow()
+{
+    if (FormWindow *form = otherWindow())
+        form->bringToFront();
 }
 
 void KeyboardPlay::showFrames(bool shown)

@@ -16,6 +16,7 @@
 #include <functional>
 
 class FocusFrame;
+class FormWindow;
 class Narration;
 class Pieces;
 class QAccessibleInterface;
@@ -94,7 +95,8 @@ private:
     void lift(QWidget *source);
     void dropOn(QWidget *target);
     void focusElement(QWidget *element);
-    bool switchWindow();
+    FormWindow *otherWindow() const;
+    void switchWindow();
     void introduce(const QWidget *window) const;
     QWidget *typedIn(const QWidget *window, const QKeyEvent *event) const;
     void focusNextEmpty(QWidget *window, const QWidget *focus);
@@ -114,6 +116,7 @@ private:
     // The element whose row's end was last told, so that a held arrow key tells it once.
     QPointer<QWidget> m_edgeTold;
     bool m_shown = false;
+    bool m_switchOnRelease = false;
     QPoint m_lastMouse;
     QPointer<FocusFrame> m_focusFrame;
     QPointer<FocusFrame> m_liftFrame;

@@ -740,7 +740,9 @@ void TestKeyboardPlay::taskAndHintSaidOnceAsAWindowFirstComesUp()
     type(u"Tab Space Tab F1"_s);
     QCOMPARE(form1->announcement(), introduction(form1, Spoken::firstWindowHint));
     QVERIFY(m_program->drag().lifted());
-    type(u"F6 F1"_s);
+    type(u"F6"_s);
+    QTRY_COMPARE(form2->announcement(), u"в руках: ластик"_s);
+    type(u"F1"_s);
     QCOMPARE(form2->announcement(), introduction(form2, Spoken::secondWindowHint));
 }
 
