@@ -107,6 +107,7 @@ bool DragLayer::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Hide:
     case QEvent::WindowStateChange:
     case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
         windowEvent(watched, event);
         return false;
     default:

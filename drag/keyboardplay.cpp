@@ -249,6 +249,16 @@ void KeyboardPlay::setHint(QWidget *window, const QString &hint)
     m_hints.insert(window, hint);
 }
 
+void KeyboardPlay::introduce(const QWidget *window) const
+{
+    // Read as one: the window's task, then its hint.
+    auto *form = qobject_cast<FormWindow *>(window->window());
+    FormWindow::OneAnnouncement one(form);
+    if (form)
+        m_narration.hint(window, form->task());
+    m_narration.hint(window, m_hints.value(window));
+}
+
 void KeyboardPlay::setNoneLeft(QWidget *window, const QString &noneLeft)
 {
     follow(window);
@@ -309,6 +319,14 @@ void KeyboardPlay::noteInput(const QEvent *event)
 
 bool KeyboardPlay::keyEvent(QKeyEvent *event)
 {
+    // F6 goes to the other window as it is let go. Orca 48 hears of a key after the program does,
+    // and of a window that came up before the key it echoes: that echo cut off the window's name.
+    if (event->type() == QEvent::KeyRelease && event->key() == Qt::Key_F6 && m_switchOnRelease
+        && !event->isAutoRepeat()) {
+        m_switchOnRelease = false;
+        switchWindow();
+        return true;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     QWidget *focus = QApplication::focusWidget();
@@ -316,14 +334,20 @@ bool KeyboardPlay::keyEvent(QKeyEvent *event)
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
 
-    if (key == Qt::Key_F6 && modifiers == Qt::NoModifier)
-        return switchWindow();
+    if (key == Qt::Key_F6 && modifiers == Qt::NoModifier) {
+        m_switchOnRelease = otherWindow() != nullptr;
+        return m_switchOnRelease;
+    }
     if (key == Qt::Key_Escape && m_lifted) {
         putDown(Telling::AsCancelled);
         return true;
     }
+    // The window's introduction has been heard, or cut off by the pupil: from now on the window
+    // is described by its task.
+    if (auto *form = qobject_cast<FormWindow *>(window); form && m_hinted.contains(window))
+        form->taskTold();
     if (key == Qt::Key_F1 && modifiers == Qt::NoModifier && m_hints.contains(window)) {
-        m_narration.hint(window, m_hints.value(window));
+        introduce(window);
         return true;
     }
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && window
@@ -389,6 +413,13 @@ bool KeyboardPlay::keyEvent(QKeyEvent *event)
 
 void KeyboardPlay::windowEvent(const QObject *watched, const QEvent *event)
 {
+    if (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::Hide) {
+        // The pupil leaves the window after its introduction: coming back, it is described by its
+        // task, which screen readers such as Orca 43 read with its title then.
+        auto *form = qobject_cast<FormWindow *>(const_cast<QObject *>(watched));
+        if (form && m_hinted.contains(watched))
+            form->taskTold();
+    }
     if (event->type() == QEvent::WindowActivate) {
         // Told once the events that came with the activation are handled, the window's first
         // paint among them. Showing the note is the first show of a widget in a window that has
@@ -398,20 +429,18 @@ void KeyboardPlay::windowEvent(const QObject *watched, const QEvent *event)
         const auto *activated = static_cast<const QWidget *>(watched);
         if (!activated->isWindow())
             return;
-        QString hint;
-        if (!m_hinted.contains(watched) && m_hints.contains(watched)) {
-            hint = m_hints.value(watched);
+        const bool introduced = !m_hinted.contains(watched) && m_hints.contains(watched);
+        if (introduced)
             m_hinted.insert(watched);
-        }
-        if (hint.isEmpty() && !m_lifted)
+        if (!introduced && !m_lifted)
             return;
         const QPointer window = activated;
-        QTimer::singleShot(0, this, [this, window, hint] {
+        QTimer::singleShot(0, this, [this, window, introduced] {
             if (!window)
                 return;
             FormWindow::OneAnnouncement one(qobject_cast<FormWindow *>(window->window()));
-            if (!hint.isEmpty())
-                m_narration.hint(window, hint);
+            if (introduced)
+                introduce(window);
             // A piece carried into the window (by F6, or back from another program) is told,
             // unless the element the focus comes back to says it.
             QWidget *focus = window->focusWidget();
@@ -534,18 +563,22 @@ void KeyboardPlay::focusNextEmpty(QWidget *window, const QWidget *focus)
     m_narration.noneLeft(focus ? focus : window, m_noneLeft.value(window));
 }
 
-bool KeyboardPlay::switchWindow()
+FormWindow *KeyboardPlay::otherWindow() const
 {
     QWidget *active = QApplication::activeWindow();
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
         auto *form = qobject_cast<FormWindow *>(window);
-        if (form && form != active && form->isVisible() && !form->isMinimized()) {
-            form->bringToFront();
-            return true;
-        }
+        if (form && form != active && form->isVisible() && !form->isMinimized())
+            return form;
     }
-    return false;
+    return nullptr;
+}
+
+void KeyboardPlay::switchWindow()
+{
+    if (FormWindow *form = otherWindow())
+        form->bringToFront();
 }
 
 void KeyboardPlay::showFrames(bool shown)

@@ -17,6 +17,7 @@
 #include <functional>
 
 class FocusFrame;
+class FormWindow;
 class Pieces;
 class QAccessibleInterface;
 class QKeyEvent;
@@ -66,7 +67,8 @@ public:
     void setTypedKeys(QWidget *element, const QString &characters);
     // Whether a target holds nothing yet: Page Down takes the focus to the next one that does.
     void setHoldsNothing(QWidget *target, std::function<bool()> holdsNothing);
-    // Said once, as window first becomes active, and again whenever F1 is pressed in it.
+    // Said once after the window's task (see FormWindow::setTask), as window first becomes
+    // active, and again with it whenever F1 is pressed in it.
     void setHint(QWidget *window, const QString &hint);
     // Said in window when Page Down finds no target there that holds nothing.
     void setNoneLeft(QWidget *window, const QString &noneLeft);
@@ -103,7 +105,9 @@ private:
     void lift(QWidget *source);
     void dropOn(QWidget *target);
     void focusElement(QWidget *element);
-    bool switchWindow();
+    FormWindow *otherWindow() const;
+    void switchWindow();
+    void introduce(const QWidget *window) const;
     QWidget *typedIn(const QWidget *window, const QKeyEvent *event) const;
     void focusNextEmpty(QWidget *window, const QWidget *focus);
     void showFrames(bool shown);
@@ -124,6 +128,7 @@ private:
     // The element whose row's end was last told, so that a held arrow key tells it once.
     QPointer<QWidget> m_edgeTold;
     bool m_shown = false;
+    bool m_switchOnRelease = false;
     QPoint m_lastMouse;
     QPointer<FocusFrame> m_focusFrame;
     QPointer<FocusFrame> m_liftFrame;

@@ -121,8 +121,7 @@ TForm1::TForm1(Pieces &pieces, KeyboardPlay &keyboard, QWidget *parent)
     label1->setWordWrap(true);
     label1->setText(u"Нанесите на рисунок клавиатуры русские буквы, цифры, знаки препинания, "
                     u"знаки \"+\", \"-\", \"\\\", \".\""_s);
-    // Read out with the window's title as the window comes up.
-    setAccessibleDescription(label1->text());
+    setTask(label1->text());
 
     createLabels(pieces, keyboard);
 

@@ -405,6 +405,10 @@ void TestAccessibility::piecesArePressedToLiftAndDrop()
 void TestAccessibility::windowsAreFramesThatTellTheirTask()
 {
     showSecondWindow();
+    // Each window is described by its task once the pupil has heard that told with its hint: the
+    // first window was left, and a key is pressed in the second.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::activeWindow(), &tab);
     for (FormWindow *window : {static_cast<FormWindow *>(m_program->form1()),
              static_cast<FormWindow *>(m_program->form2())}) {
         QAccessibleInterface *frame = accessible(window);
@@ -671,17 +675,18 @@ void TestAccessibility::eachKeyTellsOneNote()
     key(Qt::Key_Left);
     QCOMPARE(notified(note, QAccessible::ObjectShow), 2);
 
-    // A window that comes up while the tile is carried tells its hint and what is carried, in
-    // one note, though Qt tells each of its widgets that it was activated.
+    // A window that comes up while the tile is carried tells its task, its hint and what is
+    // carried, in one note, though Qt tells each of its widgets that it was activated.
     showSecondWindow();
     QWidget *secondNote = second(u"announcement"_s);
     QTRY_VERIFY(notified(secondNote, QAccessible::ObjectShow) > 0);
     QCoreApplication::processEvents();
     QCOMPARE(spokenName(secondNote),
-        u"Page Down — к клавише без фигуры; набери на ней цифру пальца, слева направо: "
-        u"1 — мизинец левой руки, 8 — мизинец правой; Tab — к фигурам и их цифрам; пробел — "
-        u"взять и положить; «Проверка» — Tab после букв; F6 — в другое окно; F1 — повторить. "
-        u"в руках: А"_s);
+        qobject_cast<QLabel *>(second(u"label1"_s))->text().trimmed()
+            + u". Page Down — к клавише без фигуры; набери на ней цифру пальца, слева направо: "
+              u"1 — мизинец левой руки, 8 — мизинец правой; Tab — к фигурам и их цифрам; пробел — "
+              u"взять и положить; «Проверка» — Tab после букв; F6 — в другое окно; F1 — повторить. "
+              u"в руках: А"_s);
     QCOMPARE(notified(secondNote, QAccessible::ObjectShow), 1);
 }
 

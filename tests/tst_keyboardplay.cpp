@@ -104,7 +104,7 @@ private Q_SLOTS:
     void noEmptyKeyLeft();
     void typedOnAKeyIsOneDrop();
     void carriedIsToldOnEveryMove();
-    void hintSaidOnceAsAWindowFirstComesUp();
+    void taskAndHintSaidOnceAsAWindowFirstComesUp();
     void firstKeyTellsWhereTheFocusWent_data();
     void firstKeyTellsWhereTheFocusWent();
     void rowsEndsAreTold_data();
@@ -708,21 +708,47 @@ void TestKeyboardPlay::carriedIsToldOnEveryMove()
     QCOMPARE(description(slot(form1, u'2')), u"пусто, сюда нельзя"_s);
 }
 
-void TestKeyboardPlay::hintSaidOnceAsAWindowFirstComesUp()
+namespace {
+
+// What a window says as it first comes up and on F1: the task its instruction shows, then its hint.
+QString introduction(const FormWindow *window, const QString &hint)
+{
+    return window->findChild<QLabel *>(u"label1"_s)->text().trimmed() + u". "_s + hint;
+}
+
+QString frameDescription(FormWindow *window)
+{
+    return QAccessible::queryAccessibleInterface(window)->text(QAccessible::Description);
+}
+
+} // namespace
+
+// The task is told with the hint, once; the window is described by it only once the pupil has
+// heard that (a key pressed in the window, or the window left), so that a screen reader that reads
+// a window's description as it comes up does not say the task twice.
+void TestKeyboardPlay::taskAndHintSaidOnceAsAWindowFirstComesUp()
 {
     TForm1 *form1 = m_program->form1();
-    QTRY_COMPARE(form1->announcement(), Spoken::firstWindowHint);
-    type(u"Tab Space Esc"_s);
+    QTRY_COMPARE(form1->announcement(), introduction(form1, Spoken::firstWindowHint));
+    QCOMPARE(frameDescription(form1), QString());
+    type(u"Tab"_s);
+    QCOMPARE(frameDescription(form1), form1->task());
+    type(u"Space Esc"_s);
     showSecondWindow();
-    QTRY_COMPARE(m_program->form2()->announcement(), Spoken::secondWindowHint);
+    TForm2 *form2 = m_program->form2();
+    QTRY_COMPARE(form2->announcement(), introduction(form2, Spoken::secondWindowHint));
+    QCOMPARE(frameDescription(form2), QString());
     type(u"F6"_s);
+    QCOMPARE(frameDescription(form2), form2->task());
     QCOMPARE(form1->announcement(), u"отменено, ничего не изменилось"_s);
-    // F1 says the window's hint again, wherever the focus is, and changes nothing.
+    // F1 says the window's task and hint again, wherever the focus is, and changes nothing.
     type(u"Tab Space Tab F1"_s);
-    QCOMPARE(form1->announcement(), Spoken::firstWindowHint);
+    QCOMPARE(form1->announcement(), introduction(form1, Spoken::firstWindowHint));
     QVERIFY(m_program->keyboard().lifted());
-    type(u"F6 F1"_s);
-    QCOMPARE(m_program->form2()->announcement(), Spoken::secondWindowHint);
+    type(u"F6"_s);
+    QTRY_COMPARE(form2->announcement(), u"в руках: ластик"_s);
+    type(u"F1"_s);
+    QCOMPARE(form2->announcement(), introduction(form2, Spoken::secondWindowHint));
 }
 
 void TestKeyboardPlay::firstKeyTellsWhereTheFocusWent_data()
@@ -752,7 +778,8 @@ void TestKeyboardPlay::firstKeyTellsWhereTheFocusWent()
     QFETCH(QString, keys);
     QFETCH(QString, focused);
     QFETCH(QString, spoken);
-    QTRY_COMPARE(m_program->form1()->announcement(), Spoken::firstWindowHint);
+    QTRY_COMPARE(m_program->form1()->announcement(),
+        introduction(m_program->form1(), Spoken::firstWindowHint));
     QCOMPARE(QApplication::focusWidget(), nullptr);
     type(keys);
     QVERIFY(QApplication::focusWidget());

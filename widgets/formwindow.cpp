@@ -48,17 +48,37 @@ const QPalette &windowPalette()
 
 } // namespace
 
-// A scroll area is a blank stretch to screen readers; each of the program's windows is a frame,
-// whose description (each window's instruction) they read when it comes up.
 bool FormWindow::onWayland()
 {
     return QGuiApplication::platformName().startsWith(u"wayland");
 }
 
+// A scroll area is a blank stretch to screen readers; each of the program's windows is a frame,
+// described by its task once that has been told (see FormWindow::setTask). Screen readers are
+// not told when the description comes: Orca 48 would read it out as news, while the pupil is busy
+// in the window.
+namespace {
+
+class FrameInterface : public QAccessibleWidget
+{
+public:
+    explicit FrameInterface(FormWindow *form)
+        : QAccessibleWidget(form, QAccessible::Window)
+    { }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description)
+            return static_cast<const FormWindow *>(widget())->description();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+} // namespace
+
 QAccessibleInterface *FormWindow::accessibleInterface(const QString &className, QObject *object)
 {
     if (className == u"FormWindow" && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+        return new FrameInterface(static_cast<FormWindow *>(object));
     return nullptr;
 }
 
@@ -266,6 +286,11 @@ void FormWindow::bringToFront()
 void FormWindow::announce(const QString &text)
 {
     m_announcer->announce(text);
+}
+
+QString FormWindow::description() const
+{
+    return m_taskTold && !m_task.isEmpty() ? m_task : accessibleDescription();
 }
 
 QString FormWindow::announcement() const

@@ -59,6 +59,16 @@ public:
     // it holds stays as it is.
     bool isReappearing() const { return m_reappearing; }
 
+    // The window's task, as its instruction says it. Screen readers are told it with the window's
+    // hint as the window first comes up (Orca 48 reads no window's description then, and Orca 43
+    // would read it before the hint); once the pupil has heard that, as they press a key in the
+    // window or leave it, the window is described by its task, which Orca 43 reads as the window
+    // comes up again, and either reads as the pupil asks where they are.
+    void setTask(const QString &task) { m_task = task; }
+    QString task() const { return m_task; }
+    void taskTold() { m_taskTold = true; }
+    QString description() const;
+
     // Tells screen readers of what just happened in this window (see Announcer), and what that
     // was, last.
     void announce(const QString &text);
@@ -116,6 +126,8 @@ private:
     bool m_reappearing = false;
     QList<QPointer<QWidget>> m_aligned;
     QSize m_extent;
+    QString m_task;
+    bool m_taskTold = false;
 };
 
 // The frame moved up and left just enough to lie within area, but never past its top or left

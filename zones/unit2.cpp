@@ -132,8 +132,7 @@ TForm2::TForm2(Pieces &pieces, KeyboardPlay &keyboard, QWidget *parent)
         Controls::green);
     label1->setWordWrap(true);
     label1->setText(instruction);
-    // Read out with the window's title as the window comes up.
-    setAccessibleDescription(instruction.trimmed());
+    setTask(instruction.trimmed());
 
     createPalette(pieces, keyboard);
     createKeyCaps();

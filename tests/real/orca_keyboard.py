@@ -21,7 +21,7 @@ Usage: orca_keyboard.py PROGRAM
 
 With KLAVIATURA_ORCA_KEEP_GOING=1 a text Orca did not say is reported and the play goes on (and
 the test still fails), to see every such text at once; KLAVIATURA_ORCA_SPEECH=FILE keeps all
-that Orca said in FILE.
+that Orca said in FILE, and KLAVIATURA_ORCA_DEBUG=FILE Orca's own debugging output.
 """
 
 import os
@@ -83,6 +83,10 @@ SECOND_HINT_SAYS = ("1 — мизинец левой руки, 8 — мизин�
 EMPTY_KEY_LIFTED = "взята пустая клавиша — это ластик"
 CANCELLED = "отменено, ничего не изменилось"
 NEXT_OPEN = "Теперь можно нажать «Далее»: Tab и пробел"
+# Orca 48 keeps what it read of an element's description for up to two seconds and says that
+# again, though it was told of the change: a step that comes back to an element within that time
+# waits this long first, in seconds, as a pupil who listens to each sentence does.
+ORCA_DESCRIPTION_KEPT = 2.1
 SECOND_INSTRUCTION = "Разнесите на клавиатуру фигуры, для зон \"ответственности\" каждого пальца"
 
 
@@ -148,7 +152,7 @@ class Speech:
 
     def lines(self):
         try:
-            with open(self.path, encoding="utf-8") as f:
+            with open(self.path, encoding="utf-8", errors="replace") as f:
                 return f.read().splitlines()
         except FileNotFoundError:
             return []
@@ -190,6 +194,22 @@ class Speech:
             print("FAIL: " + failure, flush=True)
             self.failures.append((text,))
         print("ok: Orca's line says %r" % (texts,), flush=True)
+
+    def heard_with(self, text, timeout=20.0):
+        """Waits until text has been said in the line last heard or in the one after it: Orca 43
+        says each sentence of an announcement on a line of its own, Orca 48 all on one line."""
+        if self.mark and text in self.lines()[self.mark - 1]:
+            print("ok: Orca's line says %r" % (text,), flush=True)
+            return
+        before = self.mark
+        self.heard(text, timeout=timeout)
+        if self.mark not in (before, before + 1):
+            failure = "Orca said %r, not with the line before it, %r" % (
+                text, self.lines()[before - 1] if before else "")
+            if not self.keep_going:
+                raise Failure(failure)
+            print("FAIL: " + failure, flush=True)
+            self.failures.append((text,))
 
     def skip(self):
         self.mark = len(self.lines())
@@ -279,8 +299,10 @@ def start_orca(s, home):
     prefs = os.path.join(home, "orca")
     os.makedirs(prefs)
     log = open(os.path.join(home, "orca.log"), "w", encoding="utf-8")
+    debug = ["--debug-file", os.environ["KLAVIATURA_ORCA_DEBUG"]] \
+        if os.environ.get("KLAVIATURA_ORCA_DEBUG") else []
     s.spawn([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "run_orca.py"),
-             "--user-prefs", prefs], start_new_session=True, stdout=log, stderr=log)
+             "--user-prefs", prefs] + debug, start_new_session=True, stdout=log, stderr=log)
     log.close()
 
 
@@ -297,8 +319,10 @@ def press(s, keys, delay=0.03):
 def first_window(s, speech):
     """Plays the first window to its praise; returns the character of the key whose focus the keys
     keep."""
-    # The window's hint, once, after what Orca says of the window itself.
-    speech.heard(FIRST_TITLE, FIRST_INSTRUCTION, FIRST_HINT)
+    # The window's task and its hint, after what Orca says of the window itself; the task once.
+    speech.heard(FIRST_TITLE, FIRST_INSTRUCTION)
+    speech.heard_with(FIRST_HINT)
+    speech.times(1, FIRST_INSTRUCTION)
 
     # The first key, Page Down as the hint says: Orca takes the focus it gives in silence, and the
     # program tells where it went. Left at the row's start leaves it there, and says so.
@@ -313,9 +337,10 @@ def first_window(s, speech):
     speech.heard("вторая клавиша", "пусто, в руках: ластик")
     press(s, ["Space"])
     speech.heard("клавиша и так пуста")
-    # F1 says the hint again.
+    # F1 says the task and the hint again.
     press(s, ["F1"])
-    speech.heard(FIRST_HINT)
+    speech.heard(FIRST_INSTRUCTION)
+    speech.heard_with(FIRST_HINT)
     speech.says(FIRST_HINT_SAYS)
 
     # A tile lifted, carried to a key and dropped, each step said; a tile on the way says it takes
@@ -328,6 +353,9 @@ def first_window(s, speech):
     speech.heard("буква Ж взята")
     press(s, ["Right"])
     speech.heard("буква З", "сюда нельзя")
+    # Back to the key the eraser was carried to, as slow as a pupil who listened (see
+    # ORCA_DESCRIPTION_KEPT).
+    time.sleep(ORCA_DESCRIPTION_KEPT)
     press(s, ["Left", "Tab"])
     speech.heard("первый ряд", "вторая клавиша", "пусто, в руках: Ж")
     # A key of another row: the row is said, then the key, what it holds and what is carried; the
@@ -371,6 +399,8 @@ def first_window(s, speech):
         return None
 
     said_from = len(speech.lines())
+    # Back on the key of Ж after its drop, as slow as a pupil who listened.
+    time.sleep(ORCA_DESCRIPTION_KEPT)
     press(s, ["Backtab"])
     speech.heard("десятая клавиша", "буква Ж")
     at = [character for _, _, character in keys].index("Ж")
@@ -430,7 +460,10 @@ def first_window(s, speech):
 
 
 def second_window(s, speech):
-    speech.heard(SECOND_TITLE, SECOND_INSTRUCTION, "Проверка", SECOND_HINT)
+    # The focus starts on «Проверка»; then the task, once, and the hint.
+    speech.heard(SECOND_TITLE, "Проверка", SECOND_INSTRUCTION)
+    speech.heard_with(SECOND_HINT)
+    speech.times(1, SECOND_INSTRUCTION)
     press(s, ["Return"])
     speech.heard("Попробуй еще раз")
 
@@ -446,7 +479,8 @@ def second_window(s, speech):
         print("the shapes' list walked once: %.1f s, %.2f s a shape" % (walk, walk / len(ZONES)),
               flush=True)
     press(s, ["F1"])
-    speech.heard(SECOND_HINT)
+    speech.heard(SECOND_INSTRUCTION)
+    speech.heard_with(SECOND_HINT)
     speech.says(SECOND_HINT_SAYS)
 
     # One shape by its steps, then copied from its key to the next.
