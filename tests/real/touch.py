@@ -386,9 +386,10 @@ def across(s, o1, o2, mode):
     before = s.settled()
     s.touch("pointer", *at(o1, (600, 150)))
     # Held a moment over the key, as a pupil's finger is: the compositor's drag must have begun
-    # before the finger lifts, and the program may be slow to begin it on a busy machine.
+    # before the finger lifts, and the program may be slow to begin it on a busy machine (half a
+    # second was too short for a loaded machine with the sanitized build, 2 runs in about 20).
     s.drag(at(o2, rw.letter_point("Ж")), at(o1, rw.slot_point("1")), steps=12,
-           hold=lambda point: time.sleep(0.5))
+           hold=lambda point: time.sleep(1.5))
     wait_for(lambda: s.shot().crop(*slot) != before.crop(*slot),
              "the letter of the second window to land on the first window's key with the "
              "pointer resting on the first window")
