@@ -60,7 +60,8 @@ QImage seeThrough(QImage picture)
 // the whole (a carried piece passing over a box paints parts of it again).
 QImage stretchedFor(const QImage &shown, QSize size, qreal ratio)
 {
-    const QString key = Drawings::key(u"stretched", size, ratio, QString::number(shown.cacheKey()));
+    const QString key
+        = Drawings::key(u"stretched", size, ratio, QString::number(shown.cacheKey()));
     return Drawings::findOrMake(key, [&] {
         QImage stretched((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         stretched.fill(Qt::transparent);
