@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QPaintEngine>
+#include <QTransform>
 
 namespace {
 
@@ -31,6 +33,20 @@ QString key(QStringView name, QSize size, qreal devicePixelRatio, QStringView mo
         key += more;
     }
     return key;
+}
+
+void fitToRatio(QPainter &painter)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    const qreal ratio
+        = engine && engine->paintDevice() ? engine->paintDevice()->devicePixelRatio() : 1;
+    if (ratio >= 1 || ratio <= 0)
+        return;
+    // The painter has come to the widget's place in the device at 1:1; at the device's ratio that
+    // place lies nearer the corner, and everything is drawn smaller about it.
+    const QTransform placed = painter.deviceTransform();
+    painter.setWorldTransform(
+        QTransform(ratio, 0, 0, ratio, placed.dx() * (ratio - 1), placed.dy() * (ratio - 1)));
 }
 
 QImage find(const QString &key)

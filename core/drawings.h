@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QSize>
 #include <QString>
 #include <QStringView>
@@ -16,6 +17,13 @@
 namespace Drawings {
 
 QString key(QStringView name, QSize size, qreal devicePixelRatio, QStringView more = {});
+
+// Qt's painter draws at a pixel ratio of 1 at the least: on a device of a lower ratio (a screen
+// at 50 % or 75 %, a picture drawn for it) it draws everything at its full size, so that a
+// picture shows its top-left part blown up, and a widget away from its window's top-left corner
+// falls outside the part of the window it paints, where nothing of it shows. Everything that
+// paints brings its painter to its device's ratio first, as Qt does from 1 up.
+void fitToRatio(QPainter &painter);
 
 // The drawing kept under key; a null image if there is none.
 QImage find(const QString &key);

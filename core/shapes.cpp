@@ -3,6 +3,8 @@
 
 #include "core/shapes.h"
 
+#include "core/drawings.h"
+
 #include <QPainter>
 #include <QPolygon>
 
@@ -63,6 +65,7 @@ QImage bitmap(Kind kind, qreal devicePixelRatio)
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::white);
     QPainter painter(&image);
+    Drawings::fitToRatio(painter);
     paint(painter, kind);
     painter.end();
     return image;

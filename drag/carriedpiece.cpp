@@ -3,6 +3,7 @@
 
 #include "drag/carriedpiece.h"
 
+#include "core/drawings.h"
 #include "drag/focusframe.h"
 
 #include <QPaintEvent>
@@ -48,6 +49,7 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
+        Drawings::fitToRatio(painter);
         const QPoint origin = pos();
         if (const QRect mark = m_piece.markRect().translated(-origin);
             mark.intersects(event->rect())) {
@@ -90,6 +92,7 @@ void CarriedPiece::carry(QWidget *source, Hold hold)
     look.setDevicePixelRatio(ratio);
     look.fill(Qt::transparent);
     QPainter painter(&look);
+    Drawings::fitToRatio(painter);
     painter.setOpacity(opacity);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(FocusFrame::colour, 1));

@@ -3,6 +3,8 @@
 
 #include "drag/focusframe.h"
 
+#include "core/drawings.h"
+
 #include <QPainter>
 
 FocusFrame::FocusFrame(Kind kind)
@@ -30,6 +32,7 @@ void FocusFrame::frame(QWidget *element)
 void FocusFrame::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    Drawings::fitToRatio(painter);
     QPen pen(colour, width, m_kind == Kind::Focus ? Qt::SolidLine : Qt::DashLine);
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);

@@ -3,6 +3,8 @@
 
 #include "pictures/artwork.h"
 
+#include "core/drawings.h"
+
 #include <QPainter>
 
 namespace Artwork {
@@ -13,6 +15,7 @@ QImage renderBackground(qreal devicePixelRatio)
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::white);
     QPainter painter(&image);
+    Drawings::fitToRatio(painter);
     paintBackground(painter);
     return image;
 }

@@ -25,6 +25,7 @@ QImage render(
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(ground);
     QPainter painter(&image);
+    Drawings::fitToRatio(painter);
     paint(painter);
     return image;
 }

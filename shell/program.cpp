@@ -83,6 +83,13 @@ void Program::prepareSecondWindow()
         if (button->focusPolicy() == Qt::NoFocus) {
             button->keepLook(true, false, Pointer::Away);
             button->keepLook(false, false, Pointer::Away);
+            // «Проверка», which the pointer presses: the first check after start would otherwise
+            // have the style draw it pressed and then pointed at, a third of that check's time.
+            // The key caps are pressed on no such path.
+            if (!qobject_cast<KeyCap *>(button)) {
+                button->keepLook(true, false, Pointer::Pressing);
+                button->keepLook(true, false, Pointer::Over);
+            }
             continue;
         }
         button->keepLook(true, true, Pointer::Pressing);

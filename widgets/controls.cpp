@@ -24,6 +24,7 @@ using namespace Qt::StringLiterals;
 void CaptionLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    Drawings::fitToRatio(painter);
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, foregroundRole()));
     int flags = int(alignment()) | Qt::TextDontClip;
@@ -57,15 +58,17 @@ void Button::paintEvent(QPaintEvent *)
         option = *m_keeping;
     else
         initStyleOption(&option);
+    QStylePainter painter(this);
+    Drawings::fitToRatio(painter);
     if (m_keeping) {
-        QStylePainter(this).drawControl(QStyle::CE_PushButton, option);
+        painter.drawControl(QStyle::CE_PushButton, option);
         return;
     }
     if (const QImage drawing = Drawings::find(lookOf(option)); !drawing.isNull()) {
-        QPainter(this).drawImage(0, 0, drawing);
+        painter.drawImage(0, 0, drawing);
         return;
     }
-    QStylePainter(this).drawControl(QStyle::CE_PushButton, option);
+    painter.drawControl(QStyle::CE_PushButton, option);
     // A widget cannot be drawn again while it is being painted.
     QMetaObject::invokeMethod(
         this, [this, option] { keep(option); }, Qt::QueuedConnection);

@@ -167,6 +167,7 @@ void PictureBox::paintEvent(QPaintEvent *)
     if (m_shown.isNull())
         return;
     QPainter painter(this);
+    Drawings::fitToRatio(painter);
     if (m_stretch) {
         painter.drawImage(0, 0, stretchedFor(m_shown, size(), devicePixelRatioF()));
     } else {
