@@ -57,7 +57,7 @@ def build_fake_touch(into):
     subprocess.run(["wayland-scanner", "client-header", PROTOCOL, header], check=True)
     subprocess.run(["wayland-scanner", "private-code", PROTOCOL, code], check=True)
     binary = os.path.join(into, "fake_touch")
-    subprocess.run(["cc", "-O1", "-I", into, "-o", binary, source, code, "-lwayland-client"],
+    subprocess.run(["cc", "-O1", "-I", into, "-o", binary, source, code, "-lwayland-client", "-lm"],
                    check=True)
     return binary
 
