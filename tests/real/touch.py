@@ -93,6 +93,9 @@ def own_x_display():
     raise Failure("no free X display number for KWin's Xwayland")
 
 
+# KWin's script for its windows: windowList() where KWin has it (KWin 6), clientList() before.
+WINDOWS = ("var cs = workspace.windowList ? workspace.windowList() : workspace.clientList();")
+
 class Shot:
     """A screenshot of KWin's output, read in KWin's logical pixels."""
 
@@ -205,7 +208,7 @@ class KWin(rw.Session):
     def frames(self):
         """Each of the program's windows on the screen, by title: its frame's place and size."""
         tag = "frames%d" % time.monotonic_ns()
-        self.script("var cs = workspace.clientList(); for (var i = 0; i < cs.length; ++i) {"
+        self.script(WINDOWS + " for (var i = 0; i < cs.length; ++i) {"
                     " var c = cs[i]; if (c.minimized) continue; var g = c.frameGeometry;"
                     " print('%s ' + g.x + ' ' + g.y + ' ' + g.width + ' ' + g.height + ' '"
                     " + c.caption); } print('%s end');" % (tag, tag))
@@ -213,9 +216,9 @@ class KWin(rw.Session):
         def told():
             with open(self.log, errors="replace") as log:
                 text = log.read()
-            if "js: %s end" % tag not in text:
+            if "%s end" % tag not in text:
                 return None
-            found = re.findall(r"js: %s (-?\d+) (-?\d+) (\d+) (\d+) (.*)" % tag, text)
+            found = re.findall(r"%s (-?\d+) (-?\d+) (\d+) (\d+) (.*)" % tag, text)
             return ({title: tuple(int(v) for v in values) for *values, title in found},)
         return wait_for(told, "KWin to tell where the windows are")[0]
 
@@ -228,7 +231,7 @@ class KWin(rw.Session):
         return x + border, y + h - client[1] - border
 
     def place(self, title, x, y):
-        self.script("var cs = workspace.clientList(); for (var i = 0; i < cs.length; ++i) {"
+        self.script(WINDOWS + " for (var i = 0; i < cs.length; ++i) {"
                     " var c = cs[i]; if (c.caption != '%s') continue; var g = c.frameGeometry;"
                     " c.frameGeometry = {x: %d, y: %d, width: g.width, height: g.height}; }"
                     % (title, x, y))
