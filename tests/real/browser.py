@@ -219,7 +219,14 @@ def accessible_tree(s):
     check(("button", "Проверка", "") in nodes, "a screen reader finds the button «Проверка»")
     check(any(name == FIRST_TITLE for _, name, _ in nodes),
           "a screen reader finds the first window's title")
-    check(any(description.startswith("Нанесите на рисунок клавиатуры") for _, _, description in nodes),
+    # The window's task is told with its hint as the window comes up, and describes the window once
+    # the pupil has heard it: after a key, here F1, which says both again and changes nothing.
+    s.xdo("key", "F1")
+
+    def told(nodes):
+        return any("Нанесите на рисунок клавиатуры" in name + description
+                   for _, name, description in nodes)
+    check(wait_for(lambda: told(tree()), "the first window's task in the page's tree"),
           "a screen reader finds the first window's instruction")
     check(not any("Enable Screen Reader" in name for _, name, _ in nodes),
           "no English button is left for a screen reader")
