@@ -42,9 +42,12 @@ void fitToRatio(QPainter &painter)
         = engine && engine->paintDevice() ? engine->paintDevice()->devicePixelRatio() : 1;
     if (ratio >= 1 || ratio <= 0)
         return;
+    // A Qt that brings the painter to the device's ratio itself (6.8 does) leaves nothing to do.
+    const QTransform placed = painter.deviceTransform();
+    if (qAbs(placed.m11() - ratio) < 1e-9)
+        return;
     // The painter has come to the widget's place in the device at 1:1; at the device's ratio that
     // place lies nearer the corner, and everything is drawn smaller about it.
-    const QTransform placed = painter.deviceTransform();
     painter.setWorldTransform(
         QTransform(ratio, 0, 0, ratio, placed.dx() * (ratio - 1), placed.dy() * (ratio - 1)));
 }
