@@ -25,6 +25,9 @@ CASES = [("QT_SCALE_FACTOR", "0.5"), ("QT_SCALE_FACTOR", "0.75"),
 # part drawn whole differs by its edges only (1 to 6 measured); a part missing, with the
 # background where it should be, or drawn at its full size in fragments, by 10 to 24.
 MOST = 8.0
+# The palette's letters, 6 to 7 pixels high at 0.5, are rasterised differently by each Qt (6.9 with
+# Qt 6.4, up to 11.7 with Qt 6.8); a line missing or drawn twice as large differs by 19 to 31.
+MOST_SMALL_TEXT = 14.0
 
 # The parts judged, in the window's logical pixels.
 PARTS = ([("the palette's line %d" % (n + 1), (24, top, 620, 27)) for n, (top, _, _) in
@@ -94,13 +97,18 @@ def main():
     for variable, factor in CASES:
         ratio = float(factor)
         pixels, w, h = client_area(variable, factor, program)
+        if (w, h) == (width, height) and variable == "QT_SCREEN_SCALE_FACTORS":
+            # Qt 6.8 takes no screen factor below 1 from this variable: nothing to judge.
+            print("skipped: at %s=%s this Qt leaves the window at %dx%d" % (variable, factor, w, h),
+                  flush=True)
+            continue
         if abs(w - width * ratio) > 2 or abs(h - height * ratio) > 2:
             raise Failure("at %s=%s the window is %dx%d" % (variable, factor, w, h))
         expected = shrunk(reference, width, height, w, h)
         for name, rect in PARTS:
             found = difference(pixels, expected, w, rect, ratio)
             what = "%s=%s: %s differs from the window at 1 by %.1f" % (variable, factor, name, found)
-            if found > MOST:
+            if found > (MOST_SMALL_TEXT if name.startswith("the palette's") else MOST):
                 failures.append(what)
                 print("FAIL:", what, flush=True)
             else:
