@@ -150,7 +150,17 @@ def restored_in_front(s, first, second, how):
     wait_for(lambda: not s.visible_windows(rw.SECOND_TITLE)
              and not s.visible_windows(rw.FIRST_TITLE), "both windows to leave the screen")
     if how == "Alt+Tab":
-        s.xdo("key", "--clearmodifiers", "alt+Tab")
+        # Openbox now and then lets the first Alt+Tab after a minimise pass unheeded (the window
+        # stays iconic, nothing is active: 4 of 14 runs here); a second one restores it, as it does for
+        # a pupil who presses again.
+        for attempt in range(2):
+            s.xdo("key", "--clearmodifiers", "alt+Tab")
+            try:
+                wait_for(lambda: not iconic(s, first), "the first window to leave its icon",
+                         timeout=3)
+                break
+            except rw.Failure:
+                pass
     else:
         s.xdo("mousemove", ENTRY_WIDTH // 2, rw.SCREEN[1] - PANEL_HEIGHT // 2, "sleep", 0.1,
               "click", 1)
@@ -289,6 +299,7 @@ def main():
         return 0
     except rw.Failure as failure:
         print("FAIL:", failure, file=sys.stderr, flush=True)
+        s.screenshot_failure("taskbar")
         return 1
     finally:
         s.stop()
