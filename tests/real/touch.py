@@ -404,12 +404,18 @@ def across(s, o1, o2, mode):
     slot = (o1[0] + left, o1[1] + top + 5, rw.KEY, 41)
     before = s.settled()
     s.touch("pointer", *at(o1, (600, 150)))
-    # Held a moment over the key, as a pupil's finger is: the compositor's drag must have begun
-    # before the finger lifts, and the program may be slow to begin it on a busy machine (half a
-    # second was too short for a loaded machine with the sanitized build, 2 runs in about 20).
-    s.drag(at(o2, rw.letter_point("Ж")), at(o1, rw.slot_point("1")), steps=12,
-           hold=lambda point: time.sleep(1.5))
-    wait_for(lambda: s.shot().crop(*slot) != before.crop(*slot),
+    framed = (o1[0] + left - 4, o1[1] + top - 4, rw.KEY + 8, rw.KEY + 8)
+
+    def until_marked(point):
+        # Held over the key as a pupil's finger is, until the first window marks the key it would
+        # take: the compositor's drag has reached it. A fixed rest was too short now and then on a
+        # loaded machine with the sanitized build.
+        wait_for(lambda: s.shot().count(framed, mark) > 20,
+                 "the first window to mark its key under the finger carrying the second's letter",
+                 timeout=20)
+    s.drag(at(o2, rw.letter_point("Ж")), at(o1, rw.slot_point("1")), steps=12, hold=until_marked)
+    wait_for(lambda: s.shot().crop(*slot) != before.crop(*slot)
+             and s.shot().count(framed, mark) == 0,
              "the letter of the second window to land on the first window's key with the "
              "pointer resting on the first window")
     print("ok: %s, across the windows by touch with the mouse pointer on the other window" % mode,
