@@ -43,6 +43,8 @@ void addLine(const QString &text)
 // caused a line after Qt has handled it. Where the focus moves on meanwhile, only where it came
 // last is told.
 constexpr int lineDelay = 150; // ms
+// How long after the first window is shown Qt is asked for the windows' elements (see shown()).
+constexpr int elementsDelay = 100; // ms
 QString activatedTitle;
 QPointer<QWidget> focusCame;
 QStringList told;
@@ -128,8 +130,10 @@ void shown(QWidget *)
 {
     // Qt gives a screen reader the windows' elements only once it is asked to, through a hidden
     // English button ("Enable Screen Reader") it puts in each window as it makes it; a screen
-    // reader would read that button out. It is pressed here, before the page is drawn with it,
-    // and once pressed Qt makes no more of them.
+    // reader would read that button out. It is hidden from screen readers here, before the page
+    // is drawn with it, and pressed once the first window is on the screen: making the elements
+    // for both windows' pieces takes the page a while, which the first window's paint does not
+    // wait for. Once pressed Qt makes no more of them.
     using emscripten::val;
     const val host
         = val::global("document").call<val>("getElementById", val("qt-shadow-container"));
@@ -137,8 +141,14 @@ void shown(QWidget *)
         return;
     const val buttons = host["shadowRoot"].call<val>(
         "querySelectorAll", val("button.hidden-visually-read-by-screen-reader"));
-    if (buttons["length"].as<int>() > 0)
-        buttons[0].call<void>("click");
+    const int count = buttons["length"].as<int>();
+    for (int i = 0; i < count; ++i)
+        buttons[i].call<void>("setAttribute", val("aria-hidden"), val("true"));
+    if (count > 0 && qApp)
+        QTimer::singleShot(elementsDelay, qApp, [button = buttons[0]] {
+            if (button["isConnected"].as<bool>())
+                button.call<void>("click");
+        });
 }
 
 void activated(const QWidget *window)
