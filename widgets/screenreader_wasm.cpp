@@ -21,6 +21,9 @@ namespace ScreenReader {
 
 namespace {
 
+// How long after the first window is shown Qt is asked for the windows' elements (see shown()).
+constexpr int elementsDelay = 100; // ms
+
 // The page's live region is a log: what is told comes as a line of its own, added after the
 // others, so that the same words told twice are read twice. The lines stay (a few thousand
 // characters in a whole play): Orca 48 reads a log out whole when its first lines are taken away.
@@ -43,8 +46,6 @@ void addLine(const QString &text)
 // caused a line after Qt has handled it. Where the focus moves on meanwhile, only where it came
 // last is told.
 constexpr int lineDelay = 150; // ms
-// How long after the first window is shown Qt is asked for the windows' elements (see shown()).
-constexpr int elementsDelay = 100; // ms
 QString activatedTitle;
 QPointer<QWidget> focusCame;
 QStringList told;
