@@ -53,6 +53,12 @@
         return;
     }
 
+    // The focus waits on the progress bar until the program takes it: a screen reader reads out
+    // how far the loading is, rather than the page from its top (Orca does that for a page whose
+    // focus is on nothing when it has loaded, and takes the focus along as it reads, away from
+    // the window that comes up meanwhile).
+    progress.focus();
+
     // The program itself, compiled as it comes, counted on the way for the progress bar.
     const wasmSize = Number(script.dataset.wasmSize) || 0;
     const module = fetch('klaviatura.wasm').then(response => {
@@ -106,17 +112,5 @@
             },
         });
     };
-    // Qt gives a screen reader the windows' elements only once it is asked to, through a hidden
-    // button of its own (in English) in each window; the page asks at once, once the first window
-    // is drawn, so that a screen reader finds them in Russian from the start.
-    const offerToScreenReaders = () => {
-        const host = document.getElementById('qt-shadow-container');
-        const buttons = host && host.shadowRoot
-            ? host.shadowRoot.querySelectorAll('button.hidden-visually-read-by-screen-reader') : [];
-        if (buttons.length > 0)
-            buttons[0].click();
-    };
-
-    start().then(() => setTimeout(offerToScreenReaders, 100))
-        .catch(error => fail(whyFor(error), error));
+    start().catch(error => fail(whyFor(error), error));
 })();

@@ -3,6 +3,8 @@
 
 #include "widgets/announcer.h"
 
+#include "widgets/screenreader.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 
@@ -72,6 +74,7 @@ void Announcer::release()
 void Announcer::tell(const QString &text)
 {
     m_note->setAccessibleName(text);
+    ScreenReader::tell(text);
     if (m_note->isHidden()) {
         m_note->show();
     } else if (m_note->isVisible()) {

@@ -4,6 +4,7 @@
 #include "widgets/formwindow.h"
 
 #include "widgets/announcer.h"
+#include "widgets/screenreader.h"
 #include "widgets/taskbar.h"
 
 #include <QAccessible>
@@ -119,6 +120,7 @@ FormWindow::FormWindow(QWidget *parent)
     for (QScreen *screen : screens)
         watchScreen(screen);
     connect(qApp, &QGuiApplication::screenAdded, this, &FormWindow::watchScreen);
+    ScreenReader::followFocus();
 }
 
 void FormWindow::watchScreen(QScreen *screen)
@@ -222,6 +224,7 @@ void FormWindow::showEvent(QShowEvent *event)
             windowHandle()->setTransientParent(nullptr);
         Taskbar::leaveOff(windowHandle());
     }
+    ScreenReader::shown(this);
     QScrollArea::showEvent(event);
     // On Wayland the minimise button of the title bar that Qt draws changes the state of the
     // window alone, not of its widget.
@@ -329,8 +332,10 @@ void FormWindow::changeEvent(QEvent *event)
         break;
     case QEvent::ActivationChange:
         // An active window is on the screen, wherever it has been.
-        if (isActiveWindow())
+        if (isActiveWindow()) {
             takeOwnedAlong(false);
+            ScreenReader::activated(this);
+        }
         break;
     default:
         break;

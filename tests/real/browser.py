@@ -205,8 +205,9 @@ def page_itself(s):
 
 def accessible_tree(s):
     """What chromium gives a screen reader of the first window (Orca reads it through AT-SPI):
-    Qt's bridge for the page makes elements for buttons and texts, once the page has asked it to
-    (start.js does, in place of Qt's hidden English «Enable Screen Reader» button)."""
+    Qt's bridge for the page makes elements for buttons and texts, once it has been asked to (the
+    program does, in place of Qt's hidden English «Enable Screen Reader» button). What Orca says
+    of them is browser_speech.py's to hear."""
     s.page.send("Accessibility.enable")
 
     def tree():
