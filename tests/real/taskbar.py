@@ -12,10 +12,11 @@ either window comes to the front. «Далее» brings the second window up in 
 when it was minimised, or closed by a task bar while minimised. After the first window comes back
 from minimised, the first window is the active one.
 
-Under xfwm4 (taskbar.py PROGRAM xfwm4) only the first window's restoring is checked: xfwm4
-activates a window that comes on the screen, the second window as it came back with the first.
+Under xfwm4 or mutter (taskbar.py PROGRAM xfwm4|mutter) only the first window's restoring is
+checked: xfwm4 activates a window that comes on the screen, the second window as it came back with
+the first; mutter, a compositing manager, keeps a minimised window mapped.
 
-Usage: taskbar.py PROGRAM [xfwm4]
+Usage: taskbar.py PROGRAM [xfwm4|mutter]
 """
 
 import os
@@ -147,8 +148,9 @@ def restored_in_front(s, first, second, how):
              "the first window in front before it is minimised", timeout=5)
     placed = s.origin(second)
     s.xdo("windowminimize", "--sync", first)
-    wait_for(lambda: not s.visible_windows(rw.SECOND_TITLE)
-             and not s.visible_windows(rw.FIRST_TITLE), "both windows to leave the screen")
+    # A compositing window manager (mutter) keeps a minimised window mapped: its state says it.
+    wait_for(lambda: not s.visible_windows(rw.SECOND_TITLE) and iconic(s, first),
+             "both windows to leave the screen")
     if how == "Alt+Tab":
         # Openbox now and then lets the first Alt+Tab after a minimise pass unheeded (the window
         # stays iconic, nothing is active: 4 of 14 runs here); a second one restores it, as it does for
@@ -165,7 +167,7 @@ def restored_in_front(s, first, second, how):
         s.xdo("mousemove", ENTRY_WIDTH // 2, rw.SCREEN[1] - PANEL_HEIGHT // 2, "sleep", 0.1,
               "click", 1)
         s.park()
-    wait_for(lambda: s.visible_windows(rw.FIRST_TITLE) and s.visible_windows(rw.SECOND_TITLE),
+    wait_for(lambda: not iconic(s, first) and s.visible_windows(rw.SECOND_TITLE),
              "both windows back with the first one restored by " + how)
 
     def in_front():
@@ -203,9 +205,24 @@ def start_xfwm4(s):
                                            check=False), "xfwm4 to manage the screen")
 
 
-def under_xfwm4(s, program):
-    """Only the first window's restoring, from the panel and by xfwm4's Alt+Tab."""
-    start_xfwm4(s)
+def start_mutter(s):
+    """GNOME's window manager on X11, on a private D-Bus session for its settings."""
+    s.start_x()
+    bus = s.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    s.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+    s.spawn(["mutter", "--x11", "--replace", "--sm-disable"], stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+    wait_for(lambda: b"window id" in s.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                           check=False), "mutter to manage the screen")
+
+
+WINDOW_MANAGERS = {"xfwm4": start_xfwm4, "mutter": start_mutter}
+
+
+def under_window_manager(s, program, name):
+    """Only the first window's restoring, from the panel and by the window manager's Alt+Tab."""
+    WINDOW_MANAGERS[name](s)
     start_panel(s)
     s.spawn([program])
     first = s.window(rw.FIRST_TITLE)
@@ -223,9 +240,9 @@ def under_xfwm4(s, program):
 def main():
     program = os.path.abspath(sys.argv[1])
     s = rw.Session(program)
-    if sys.argv[2:] == ["xfwm4"]:
+    if sys.argv[2:3] and sys.argv[2] in WINDOW_MANAGERS:
         try:
-            under_xfwm4(s, program)
+            under_window_manager(s, program, sys.argv[2])
             return 0
         except rw.Failure as failure:
             print("FAIL:", failure, file=sys.stderr, flush=True)
