@@ -12,11 +12,12 @@ either window comes to the front. «Далее» brings the second window up in 
 when it was minimised, or closed by a task bar while minimised. After the first window comes back
 from minimised, the first window is the active one.
 
-Under xfwm4 or mutter (taskbar.py PROGRAM xfwm4|mutter) only the first window's restoring is
-checked: xfwm4 activates a window that comes on the screen, the second window as it came back with
-the first; mutter, a compositing manager, keeps a minimised window mapped.
+Under xfwm4, mutter or GNOME Shell (taskbar.py PROGRAM xfwm4|mutter|gnome-shell) only the first
+window's restoring is checked: xfwm4 activates a window that comes on the screen, the second window
+as it came back with the first; mutter and GNOME Shell, compositing managers, keep a minimised
+window mapped.
 
-Usage: taskbar.py PROGRAM [xfwm4|mutter]
+Usage: taskbar.py PROGRAM [xfwm4|mutter|gnome-shell]
 """
 
 import os
@@ -205,19 +206,42 @@ def start_xfwm4(s):
                                            check=False), "xfwm4 to manage the screen")
 
 
-def start_mutter(s):
-    """GNOME's window manager on X11, on a private D-Bus session for its settings."""
+def start_mutter(s, shell=False):
+    """GNOME's window manager on X11, or GNOME Shell, which is built on it, on a private D-Bus
+    session for its settings; the shell also on a private system bus of its own, whose services
+    (logind, UPower) it asks for as it starts and goes on without."""
     s.start_x()
     bus = s.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     s.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
-    s.spawn(["mutter", "--x11", "--replace", "--sm-disable"], stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
+    env = s.env
+    if shell:
+        system = s.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        env = dict(s.env, DBUS_SYSTEM_BUS_ADDRESS=system.stdout.readline().decode().strip())
+    name = "gnome-shell" if shell else "mutter"
+    s.children.append(subprocess.Popen([name, "--x11", "--replace", "--sm-disable"], env=env,
+                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL))
     wait_for(lambda: b"window id" in s.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                           check=False), "mutter to manage the screen")
+                                           check=False), name + " to manage the screen", 30)
+    if shell:
+        # GNOME Shell comes up in its overview, which lies over the windows.
+        s.run(["xdotool", "sleep", "2", "key", "Escape", "sleep", "1"])
 
 
-WINDOW_MANAGERS = {"xfwm4": start_xfwm4, "mutter": start_mutter}
+WINDOW_MANAGERS = {"xfwm4": start_xfwm4, "mutter": start_mutter,
+                   "gnome-shell": lambda s: start_mutter(s, shell=True)}
+# What the test says where the window manager has no X11 left in it (CTest's SKIP_RETURN_CODE).
+SKIPPED = 77
+
+
+def without_x11(name):
+    """Whether mutter or GNOME Shell was built without its X11 window manager."""
+    if name == "xfwm4":
+        return False
+    told = subprocess.run([name, "--help"], capture_output=True, text=True)
+    return "--x11" not in told.stdout + told.stderr
 
 
 def under_window_manager(s, program, name):
@@ -241,6 +265,9 @@ def main():
     program = os.path.abspath(sys.argv[1])
     s = rw.Session(program)
     if sys.argv[2:3] and sys.argv[2] in WINDOW_MANAGERS:
+        if without_x11(sys.argv[2]):
+            print("SKIP: %s runs on Wayland alone here" % sys.argv[2])
+            return SKIPPED
         try:
             under_window_manager(s, program, sys.argv[2])
             return 0
