@@ -30,6 +30,15 @@ import real_windows as rw  # noqa: E402
 from real_windows import check, wait_for  # noqa: E402
 
 
+class Session(rw.Session):
+    def visible_windows(self, title):
+        """The program's own windows titled title: mutter 48 names the frame it puts round a
+        window, a window of its frames client's, as the window is named."""
+        own = self.run(["xdotool", "search", "--onlyvisible", "--classname", "^klaviatura$"],
+                       check=False).split()
+        return [w for w in super().visible_windows(title) if str(w).encode() in own]
+
+
 def atoms(s, window, prop):
     """The atoms or window ids a property of window holds; empty where it is not set."""
     out = s.run(["xprop", "-id", str(window), prop], check=False).decode()
@@ -263,7 +272,7 @@ def under_window_manager(s, program, name):
 
 def main():
     program = os.path.abspath(sys.argv[1])
-    s = rw.Session(program)
+    s = Session(program)
     if sys.argv[2:3] and sys.argv[2] in WINDOW_MANAGERS:
         if without_x11(sys.argv[2]):
             print("SKIP: %s runs on Wayland alone here" % sys.argv[2])
@@ -273,6 +282,7 @@ def main():
             return 0
         except rw.Failure as failure:
             print("FAIL:", failure, file=sys.stderr, flush=True)
+            s.screenshot_failure("taskbar_" + sys.argv[2])
             return 1
         finally:
             s.stop()
