@@ -328,8 +328,13 @@ void FormWindow::changeEvent(QEvent *event)
             takeOwnedAlong(isMinimized());
         break;
     case QEvent::ActivationChange:
-        // An active window is on the screen, wherever it has been.
-        if (isActiveWindow())
+        // An active window is on the screen, wherever it has been, once it has left the screen:
+        // a press on the minimise button of the title bar Qt draws on Wayland activates the
+        // window too, and mutter's activation reaches the program after the window was minimised
+        // (Qt has by then forgotten the state, which Wayland does not report).
+        if (!isActiveWindow())
+            m_minimisedActive = false;
+        else if (!m_minimisedActive)
             takeOwnedAlong(false);
         break;
     default:
@@ -346,6 +351,8 @@ void FormWindow::windowStateChanged(Qt::WindowState state)
 
 void FormWindow::takeOwnedAlong(bool minimised)
 {
+    if (minimised && onWayland())
+        m_minimisedActive = true;
     const auto owned = findChildren<FormWindow *>(Qt::FindDirectChildrenOnly);
     for (FormWindow *window : owned) {
         if (minimised && window->isVisible()) {

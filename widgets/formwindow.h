@@ -123,6 +123,7 @@ private:
     Fit m_fit = Fit::Designed;
     bool m_hiddenWithOwner = false;
     bool m_behindOwner = false; // back with its owner, which comes in front of it once it is shown
+    bool m_minimisedActive = false; // minimised on Wayland and not yet told it is inactive
     bool m_reappearing = false;
     QList<QPointer<QWidget>> m_aligned;
     QSize m_extent;

@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Klaviatura authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The first window minimised and restored under mutter, natively on Wayland.
+
+Mutter runs as a Wayland compositor nested on the test's own Xvfb (its X11 nested backend, in
+mutter 43; later mutters have none, and the test is then a skip), on a private D-Bus session; its
+output shows 1:1 in its window, so screenshots of the Xvfb are mutter's. Wayland tells no client
+where its windows are: the test finds them in the screenshots, by the light grounds of the
+windows and of the title bars Qt draws on the compositor's dark desktop.
+
+The first window's minimise button, on the title bar Qt draws, takes both windows off the screen
+(a press there makes mutter activate the window as it is minimised, which once brought the second
+window back at once, at a place of mutter's choosing); mutter's Alt+Tab brings both back.
+
+Usage: mutter_wayland.py PROGRAM
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import real_windows as rw  # noqa: E402
+import taskbar  # noqa: E402
+from real_windows import Failure, check, wait_for  # noqa: E402
+
+OUTPUT = (1600, 1000)
+SOCKET = "wayland-klaviatura"
+# Qt draws the window decorations itself on mutter: a title bar of 30 pixels and 3-pixel borders.
+DECORATION = (3, 30, 3, 3)
+FIRST_CLIENT = (890, 516)
+SKIPPED = 77
+# A window's worth of light pixels, counted on every second pixel of every second row; the
+# pointer's arrow holds a few dozen.
+WINDOW_INK = 5000
+
+
+def light(pixel):
+    return sum(pixel) > 640
+
+
+def light_box(shot, outside=None):
+    """The box (left, top, right, bottom) round the light pixels of the screen, those outside the
+    box outside alone if given, and how many there are, on every second pixel of every second
+    row; None where there is no window's worth of them."""
+    xs, ys = [], []
+    for y in range(0, OUTPUT[1], 2):
+        for x in range(0, OUTPUT[0], 2):
+            if outside and outside[0] <= x <= outside[2] and outside[1] <= y <= outside[3]:
+                continue
+            if light(shot.pixel(x, y)):
+                xs.append(x)
+                ys.append(y)
+    if len(xs) < WINDOW_INK:
+        return None
+    return (min(xs), min(ys), max(xs), max(ys)), len(xs)
+
+
+def start_mutter(s):
+    s.start_x(OUTPUT)
+    os.chmod(s.runtime.name, 0o700)
+    bus = s.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    s.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+    env = dict(s.env, MUTTER_DEBUG_DUMMY_MODE_SPECS="%dx%d" % OUTPUT)
+    s.log = os.path.join(s.runtime.name, "mutter.log")
+    s.children.append(subprocess.Popen(
+        ["mutter", "--wayland", "--nested", "--no-x11", "--wayland-display", SOCKET],
+        env=env, stdin=subprocess.DEVNULL, stdout=open(s.log, "w"), stderr=subprocess.STDOUT))
+    wait_for(lambda: os.path.exists(os.path.join(s.runtime.name, SOCKET)), "mutter's socket", 30)
+
+
+def play(s, program):
+    env = dict(s.env, WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM="wayland")
+    del env["DISPLAY"]
+    s.children.append(subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    s.park()
+    first, _ = wait_for(lambda: light_box(s.screen()), "the first window to be drawn")
+    o1 = (first[0] + DECORATION[0], first[1] + DECORATION[1])
+    wait_for(lambda: rw.ink_extent(s.screen(), o1, rw.CHECK1, 0)[0] > 50,
+             "the first window's «Проверка» where its frame says")
+    taskbar.solve_letters(s, o1)
+    s.click(o1, rw.middle(rw.NEXT))
+    s.park()
+    second, _ = wait_for(lambda: light_box(s.screen(), outside=first),
+                         "«Далее» to bring the second window up")
+    minimise = (FIRST_CLIENT[0] + DECORATION[2] - 63 - DECORATION[0], -DECORATION[1] // 2)
+    button = (o1[0] + minimise[0], o1[1] + minimise[1])
+    check(not (second[0] <= button[0] <= second[2] and second[1] <= button[1] <= second[3]),
+          "the first window's minimise button lies clear of the second window, at %s" % (button,))
+
+    s.click(o1, minimise)
+    s.park()
+    # Mutter's answer to the press comes a moment after the minimising.
+    time.sleep(1)
+    wait_for(lambda: light_box(s.screen()) is None,
+             "both windows to leave the screen with the first one minimised by its title bar")
+    time.sleep(1)
+    check(light_box(s.screen()) is None, "minimising the first window takes the second along, "
+          "and neither comes back by itself")
+
+    s.xdo("keydown", "alt", "key", "Tab", "sleep", 0.3, "keyup", "alt")
+    s.park()
+    wait_for(lambda: (lambda found: found and found[0][0] <= first[0] and found[0][1] <= first[1]
+                      and found[0][2] >= first[2] and found[0][3] >= first[3])(
+                          light_box(s.screen())),
+             "Alt+Tab to bring the first window back where it was")
+    wait_for(lambda: light_box(s.screen(), outside=first), "the second window to come back too")
+    print("ok: restored by Alt+Tab, the first window comes back where it was, and the second with "
+          "it", flush=True)
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program = os.path.abspath(sys.argv[1])
+    told = subprocess.run(["mutter", "--help"], capture_output=True, text=True)
+    if "--nested" not in told.stdout + told.stderr:
+        print("SKIP: this mutter has no nested Wayland compositor")
+        return SKIPPED
+    s = rw.Session(program)
+
+    def interrupted(signum, frame):
+        raise KeyboardInterrupt
+    signal.signal(signal.SIGTERM, interrupted)
+    try:
+        start_mutter(s)
+        play(s, program)
+        return 0
+    except Failure as failure:
+        print("FAIL:", failure, file=sys.stderr, flush=True)
+        s.screenshot_failure("mutter_wayland")
+        if getattr(s, "log", None) and os.path.exists(s.log):
+            print(open(s.log, errors="replace").read()[-2000:], file=sys.stderr)
+        return 1
+    finally:
+        s.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
