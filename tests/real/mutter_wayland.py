@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 The Klaviatura authors
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The first window minimised and restored under mutter, natively on Wayland.
+"""The first window minimised and restored under mutter or GNOME Shell, natively on Wayland.
 
-Mutter runs as a Wayland compositor nested on the test's own Xvfb (its X11 nested backend, in
-mutter 43; later mutters have none, and the test is then a skip), on a private D-Bus session; its
+Mutter (or GNOME Shell, built on it) runs as a Wayland compositor nested on the test's own Xvfb
+(its X11 nested backend, in mutter 43; later mutters have none, and the test is then a skip), on a
+private D-Bus session, GNOME Shell also on a private system bus of its own; its
 output shows 1:1 in its window, so screenshots of the Xvfb are mutter's. Wayland tells no client
 where its windows are: the test finds them in the screenshots, by the light grounds of the
 windows and of the title bars Qt draws on the compositor's dark desktop.
@@ -13,7 +14,7 @@ The first window's minimise button, on the title bar Qt draws, takes both window
 (a press there makes mutter activate the window as it is minimised, which once brought the second
 window back at once, at a place of mutter's choosing); mutter's Alt+Tab brings both back.
 
-Usage: mutter_wayland.py PROGRAM
+Usage: mutter_wayland.py PROGRAM [gnome-shell]
 """
 
 import os
@@ -36,6 +37,7 @@ SKIPPED = 77
 # A window's worth of light pixels, counted on every second pixel of every second row; the
 # pointer's arrow holds a few dozen.
 WINDOW_INK = 5000
+TOP_BAR = 40
 
 
 def light(pixel):
@@ -43,11 +45,12 @@ def light(pixel):
 
 
 def light_box(shot, outside=None):
-    """The box (left, top, right, bottom) round the light pixels of the screen, those outside the
-    box outside alone if given, and how many there are, on every second pixel of every second
-    row; None where there is no window's worth of them."""
+    """The box (left, top, right, bottom) round the light pixels of the screen below its top
+    TOP_BAR pixels, those outside the box outside alone if given, and how many there are, on
+    every second pixel of every second row; None where there is no window's worth of them."""
     xs, ys = [], []
-    for y in range(0, OUTPUT[1], 2):
+    # Below GNOME Shell's top bar, whose texts are light too.
+    for y in range(TOP_BAR, OUTPUT[1], 2):
         for x in range(0, OUTPUT[0], 2):
             if outside and outside[0] <= x <= outside[2] and outside[1] <= y <= outside[3]:
                 continue
@@ -59,18 +62,45 @@ def light_box(shot, outside=None):
     return (min(xs), min(ys), max(xs), max(ys)), len(xs)
 
 
-def start_mutter(s):
+def bus(s):
+    daemon = s.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    return daemon.stdout.readline().decode().strip()
+
+
+def steady_box(s, what, outside=None):
+    """light_box once it holds still: mutter and GNOME Shell draw a window growing as it maps."""
+    last = [None]
+
+    def steady():
+        time.sleep(0.3)
+        found = light_box(s.screen(), outside)
+        held = found and found == last[0]
+        last[0] = found
+        return found if held else None
+    return wait_for(steady, what)
+
+
+def start_compositor(s, name):
     s.start_x(OUTPUT)
     os.chmod(s.runtime.name, 0o700)
-    bus = s.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    s.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+    s.env["DBUS_SESSION_BUS_ADDRESS"] = bus(s)
     env = dict(s.env, MUTTER_DEBUG_DUMMY_MODE_SPECS="%dx%d" % OUTPUT)
-    s.log = os.path.join(s.runtime.name, "mutter.log")
+    if name == "gnome-shell":
+        env["DBUS_SYSTEM_BUS_ADDRESS"] = bus(s)
+    s.compositor = name
+    s.log = os.path.join(s.runtime.name, name + ".log")
     s.children.append(subprocess.Popen(
-        ["mutter", "--wayland", "--nested", "--no-x11", "--wayland-display", SOCKET],
+        [name, "--wayland", "--nested", "--no-x11", "--wayland-display", SOCKET],
         env=env, stdin=subprocess.DEVNULL, stdout=open(s.log, "w"), stderr=subprocess.STDOUT))
-    wait_for(lambda: os.path.exists(os.path.join(s.runtime.name, SOCKET)), "mutter's socket", 30)
+    wait_for(lambda: os.path.exists(os.path.join(s.runtime.name, SOCKET)), name + "'s socket", 30)
+
+
+
+def park(s):
+    """The pointer, whose arrow is light too, in the strip along the top the windows are not
+    looked for in, away from GNOME Shell's hot corner."""
+    s.xdo("mousemove", OUTPUT[0] - 60, 5)
 
 
 def play(s, program):
@@ -78,23 +108,29 @@ def play(s, program):
     del env["DISPLAY"]
     s.children.append(subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-    s.park()
-    first, _ = wait_for(lambda: light_box(s.screen()), "the first window to be drawn")
-    o1 = (first[0] + DECORATION[0], first[1] + DECORATION[1])
+    park(s)
+    if s.compositor == "gnome-shell":
+        # GNOME Shell comes up in its overview, which lies over the windows (Escape goes to the
+        # program once it is closed, where it does nothing).
+        steady_box(s, "the first window or GNOME Shell's overview to be drawn")
+        s.xdo("key", "Escape")
+    first, _ = steady_box(s, "the first window to be drawn")
+    # From the frame's bottom: GNOME Shell's notices come up above the windows, light on dark
+    # (it says "… is ready" of a window it did not activate).
+    o1 = (first[0] + DECORATION[0], first[3] + 1 - DECORATION[3] - FIRST_CLIENT[1])
     wait_for(lambda: rw.ink_extent(s.screen(), o1, rw.CHECK1, 0)[0] > 50,
-             "the first window's «Проверка» where its frame says")
+             "the first window's «Проверка» where its frame, at %s, says" % (first,))
     taskbar.solve_letters(s, o1)
     s.click(o1, rw.middle(rw.NEXT))
-    s.park()
-    second, _ = wait_for(lambda: light_box(s.screen(), outside=first),
-                         "«Далее» to bring the second window up")
+    park(s)
+    second, _ = steady_box(s, "«Далее» to bring the second window up", outside=first)
     minimise = (FIRST_CLIENT[0] + DECORATION[2] - 63 - DECORATION[0], -DECORATION[1] // 2)
     button = (o1[0] + minimise[0], o1[1] + minimise[1])
     check(not (second[0] <= button[0] <= second[2] and second[1] <= button[1] <= second[3]),
           "the first window's minimise button lies clear of the second window, at %s" % (button,))
 
     s.click(o1, minimise)
-    s.park()
+    park(s)
     # Mutter's answer to the press comes a moment after the minimising.
     time.sleep(1)
     wait_for(lambda: light_box(s.screen()) is None,
@@ -104,7 +140,7 @@ def play(s, program):
           "and neither comes back by itself")
 
     s.xdo("keydown", "alt", "key", "Tab", "sleep", 0.3, "keyup", "alt")
-    s.park()
+    park(s)
     wait_for(lambda: (lambda found: found and found[0][0] <= first[0] and found[0][1] <= first[1]
                       and found[0][2] >= first[2] and found[0][3] >= first[3])(
                           light_box(s.screen())),
@@ -115,13 +151,14 @@ def play(s, program):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3) or sys.argv[2:] not in ([], ["gnome-shell"]):
         print(__doc__, file=sys.stderr)
         return 2
     program = os.path.abspath(sys.argv[1])
-    told = subprocess.run(["mutter", "--help"], capture_output=True, text=True)
+    name = sys.argv[2] if len(sys.argv) == 3 else "mutter"
+    told = subprocess.run([name, "--help"], capture_output=True, text=True)
     if "--nested" not in told.stdout + told.stderr:
-        print("SKIP: this mutter has no nested Wayland compositor")
+        print("SKIP: this %s has no nested Wayland compositor" % name)
         return SKIPPED
     s = rw.Session(program)
 
@@ -129,12 +166,12 @@ def main():
         raise KeyboardInterrupt
     signal.signal(signal.SIGTERM, interrupted)
     try:
-        start_mutter(s)
+        start_compositor(s, name)
         play(s, program)
         return 0
     except Failure as failure:
         print("FAIL:", failure, file=sys.stderr, flush=True)
-        s.screenshot_failure("mutter_wayland")
+        s.screenshot_failure("%s_wayland" % name)
         if getattr(s, "log", None) and os.path.exists(s.log):
             print(open(s.log, errors="replace").read()[-2000:], file=sys.stderr)
         return 1
