@@ -12,9 +12,12 @@ windows and of the title bars Qt draws on the compositor's dark desktop.
 
 The first window's minimise button, on the title bar Qt draws, takes both windows off the screen
 (a press there makes mutter activate the window as it is minimised, which once brought the second
-window back at once, at a place of mutter's choosing); mutter's Alt+Tab brings both back.
+window back at once, at a place of mutter's choosing); mutter's Alt+Tab brings both back, the
+first where it was.
 
-Usage: mutter_wayland.py PROGRAM [gnome-shell]
+Under weston (nested through its X11 backend) the same, restored by weston's Super+Tab.
+
+Usage: mutter_wayland.py PROGRAM [gnome-shell|weston]
 """
 
 import os
@@ -38,6 +41,10 @@ SKIPPED = 77
 # pointer's arrow holds a few dozen.
 WINDOW_INK = 5000
 TOP_BAR = 40
+
+
+def inside(box, point):
+    return box[0] <= point[0] <= box[2] and box[1] <= point[1] <= box[3]
 
 
 def light(pixel):
@@ -82,7 +89,9 @@ def steady_box(s, what, outside=None):
 
 
 def start_compositor(s, name):
-    s.start_x(OUTPUT)
+    # Weston's X11 backend follows the X pointer by its moves, and takes its place afresh only as
+    # it enters weston's window: a strip right of the window holds the pointer between moves.
+    s.start_x((OUTPUT[0] + 40, OUTPUT[1]) if name == "weston" else OUTPUT)
     os.chmod(s.runtime.name, 0o700)
     s.env["DBUS_SESSION_BUS_ADDRESS"] = bus(s)
     env = dict(s.env, MUTTER_DEBUG_DUMMY_MODE_SPECS="%dx%d" % OUTPUT)
@@ -90,9 +99,16 @@ def start_compositor(s, name):
         env["DBUS_SYSTEM_BUS_ADDRESS"] = bus(s)
     s.compositor = name
     s.log = os.path.join(s.runtime.name, name + ".log")
+    argv = [name, "--wayland", "--nested", "--no-x11", "--wayland-display", SOCKET]
+    if name == "weston":
+        config = os.path.join(s.runtime.name, "weston.ini")
+        with open(config, "w") as f:
+            f.write("[core]\nidle-time=0\n[shell]\npanel-position=none\n"
+                    "background-color=0xff303030\n")
+        argv = ["weston", "--backend=x11-backend.so", "--use-pixman", "--width=%d" % OUTPUT[0],
+                "--height=%d" % OUTPUT[1], "--socket=" + SOCKET, "--config=" + config]
     s.children.append(subprocess.Popen(
-        [name, "--wayland", "--nested", "--no-x11", "--wayland-display", SOCKET],
-        env=env, stdin=subprocess.DEVNULL, stdout=open(s.log, "w"), stderr=subprocess.STDOUT))
+        argv, env=env, stdin=subprocess.DEVNULL, stdout=open(s.log, "w"), stderr=subprocess.STDOUT))
     wait_for(lambda: os.path.exists(os.path.join(s.runtime.name, SOCKET)), name + "'s socket", 30)
 
 
@@ -101,6 +117,8 @@ def park(s):
     """The pointer, whose arrow is light too, in the strip along the top the windows are not
     looked for in, away from GNOME Shell's hot corner."""
     s.xdo("mousemove", OUTPUT[0] - 60, 5)
+    if s.compositor == "weston":
+        s.xdo("sleep", 0.02, "mousemove", OUTPUT[0] + 30, 5)
 
 
 def play(s, program):
@@ -118,6 +136,7 @@ def play(s, program):
     # From the frame's bottom: GNOME Shell's notices come up above the windows, light on dark
     # (it says "… is ready" of a window it did not activate).
     o1 = (first[0] + DECORATION[0], first[3] + 1 - DECORATION[3] - FIRST_CLIENT[1])
+    first = (first[0], o1[1] - DECORATION[1], first[2], first[3])
     wait_for(lambda: rw.ink_extent(s.screen(), o1, rw.CHECK1, 0)[0] > 50,
              "the first window's «Проверка» where its frame, at %s, says" % (first,))
     taskbar.solve_letters(s, o1)
@@ -126,8 +145,14 @@ def play(s, program):
     second, _ = steady_box(s, "«Далее» to bring the second window up", outside=first)
     minimise = (FIRST_CLIENT[0] + DECORATION[2] - 63 - DECORATION[0], -DECORATION[1] // 2)
     button = (o1[0] + minimise[0], o1[1] + minimise[1])
-    check(not (second[0] <= button[0] <= second[2] and second[1] <= button[1] <= second[3]),
-          "the first window's minimise button lies clear of the second window, at %s" % (button,))
+    if inside(second, button):
+        # Weston puts a window anywhere: a click on what shows of the first brings it in front.
+        shown = next(((x, y) for y in range(first[1] + 40, first[3] - 10, 20)
+                      for x in range(first[0] + 10, first[2] - 10, 20)
+                      if not inside(second, (x, y))), None)
+        check(shown, "some of the first window shows beside the second")
+        s.xdo("mousemove", *shown, "sleep", 0.2, "click", 1, "sleep", 1)
+        park(s)
 
     s.click(o1, minimise)
     park(s)
@@ -139,25 +164,32 @@ def play(s, program):
     check(light_box(s.screen()) is None, "minimising the first window takes the second along, "
           "and neither comes back by itself")
 
-    s.xdo("keydown", "alt", "key", "Tab", "sleep", 0.3, "keyup", "alt")
+    # Weston's own switcher is Super+Tab.
+    switcher = "Super+Tab" if s.compositor == "weston" else "Alt+Tab"
+    modifier = switcher.split("+")[0].lower()
+    # The keys go where the X pointer is, into the compositor's window.
+    s.xdo("mousemove", OUTPUT[0] // 2, OUTPUT[1] - 10, "sleep", 0.5, "keydown", modifier, "key",
+          "Tab", "sleep", 0.3, "keyup", modifier)
     park(s)
-    wait_for(lambda: (lambda found: found and found[0][0] <= first[0] and found[0][1] <= first[1]
-                      and found[0][2] >= first[2] and found[0][3] >= first[3])(
-                          light_box(s.screen())),
-             "Alt+Tab to bring the first window back where it was")
+    # Within the few pixels the frame's top is known to, read from its bottom.
+    def back(found):
+        return (found and found[0][0] <= first[0] and found[0][1] <= first[1] + 4
+                and found[0][2] >= first[2] and found[0][3] >= first[3])
+    wait_for(lambda: back(light_box(s.screen())),
+             switcher + " to bring the first window back where it was")
     wait_for(lambda: light_box(s.screen(), outside=first), "the second window to come back too")
-    print("ok: restored by Alt+Tab, the first window comes back where it was, and the second with "
-          "it", flush=True)
+    print("ok: restored by %s, the first window comes back where it was, and the second with it"
+          % switcher, flush=True)
 
 
 def main():
-    if len(sys.argv) not in (2, 3) or sys.argv[2:] not in ([], ["gnome-shell"]):
+    if len(sys.argv) not in (2, 3) or sys.argv[2:] not in ([], ["gnome-shell"], ["weston"]):
         print(__doc__, file=sys.stderr)
         return 2
     program = os.path.abspath(sys.argv[1])
     name = sys.argv[2] if len(sys.argv) == 3 else "mutter"
     told = subprocess.run([name, "--help"], capture_output=True, text=True)
-    if "--nested" not in told.stdout + told.stderr:
+    if name != "weston" and "--nested" not in told.stdout + told.stderr:
         print("SKIP: this %s has no nested Wayland compositor" % name)
         return SKIPPED
     s = rw.Session(program)
