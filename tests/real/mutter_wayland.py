@@ -4,7 +4,7 @@
 """The first window minimised and restored under mutter or GNOME Shell, natively on Wayland.
 
 Mutter (or GNOME Shell, built on it) runs as a Wayland compositor nested on the test's own Xvfb
-(its X11 nested backend, in mutter 43; later mutters have none, and the test is then a skip), on a
+(its X11 nested backend, in mutter 43 and 48; a mutter without one makes the test a skip), on a
 private D-Bus session, GNOME Shell also on a private system bus of its own; its
 output shows 1:1 in its window, so screenshots of the Xvfb are mutter's. Wayland tells no client
 where its windows are: the test finds them in the screenshots, by the light grounds of the
