@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMoveEvent>
@@ -38,6 +39,9 @@ constexpr QMargins compositorsFrame(4, 37, 4, 4);
 
 // How long a compositor is given to make a window active that the program asked it to, in ms.
 constexpr int activationWait = 250;
+// How long after a window was minimised an activation is taken for the press that minimised it,
+// in ms: no pupil restores a window that soon.
+constexpr int lateActivationWait = 1000;
 
 // The palette every window holds: the light one of the style the program started with, also for a
 // window made after another style was chosen.
@@ -331,9 +335,16 @@ void FormWindow::changeEvent(QEvent *event)
             takeOwnedAlong(isMinimized());
         break;
     case QEvent::ActivationChange:
-        // An active window is on the screen, wherever it has been.
-        if (isActiveWindow()) {
-            takeOwnedAlong(false);
+        // An active window is on the screen, wherever it has been, but for an activation that
+        // comes just after the window was minimised on Wayland, before it is told it is
+        // inactive: a press on the minimise button of the title bar Qt draws activates the window
+        // too, and mutter's activation reaches the program after the window was minimised (Qt
+        // has by then forgotten the state, which Wayland does not report).
+        if (!isActiveWindow()) {
+            m_justMinimised = QDeadlineTimer();
+        } else {
+            if (m_justMinimised.hasExpired())
+                takeOwnedAlong(false);
             ScreenReader::activated(this);
         }
         break;
@@ -351,6 +362,8 @@ void FormWindow::windowStateChanged(Qt::WindowState state)
 
 void FormWindow::takeOwnedAlong(bool minimised)
 {
+    if (minimised && onWayland())
+        m_justMinimised = QDeadlineTimer(lateActivationWait);
     const auto owned = findChildren<FormWindow *>(Qt::FindDirectChildrenOnly);
     for (FormWindow *window : owned) {
         if (minimised && window->isVisible()) {

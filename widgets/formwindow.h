@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QPointer>
 #include <QRect>
@@ -123,6 +124,7 @@ private:
     Fit m_fit = Fit::Designed;
     bool m_hiddenWithOwner = false;
     bool m_behindOwner = false; // back with its owner, which comes in front of it once it is shown
+    QDeadlineTimer m_justMinimised; // running from a minimising on Wayland until told inactive
     bool m_reappearing = false;
     QList<QPointer<QWidget>> m_aligned;
     QSize m_extent;

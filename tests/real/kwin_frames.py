@@ -31,10 +31,6 @@ def on_screen(program, output, scale):
     s = touch.KWin(program)
     try:
         s.start_kwin(False, scale, output)
-        if scale != 1 and s.windows_listed_anew():
-            print("skipped: at %d00 %% under KWin 6 the window is not fitted to the screen yet"
-                  % scale, flush=True)
-            return
         log = open(os.path.join(s.runtime.name, "program.log"), "w")
         s.children.append(subprocess.Popen([program], env=s.app_env, stdin=subprocess.DEVNULL,
                                            stdout=log, stderr=subprocess.STDOUT))

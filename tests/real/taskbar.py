@@ -12,10 +12,12 @@ either window comes to the front. «Далее» brings the second window up in 
 when it was minimised, or closed by a task bar while minimised. After the first window comes back
 from minimised, the first window is the active one.
 
-Under xfwm4 (taskbar.py PROGRAM xfwm4) only the first window's restoring is checked: xfwm4
-activates a window that comes on the screen, the second window as it came back with the first.
+Under xfwm4, mutter or GNOME Shell (taskbar.py PROGRAM xfwm4|mutter|gnome-shell) only the first
+window's restoring is checked: xfwm4 activates a window that comes on the screen, the second window
+as it came back with the first; mutter and GNOME Shell, compositing managers, keep a minimised
+window mapped.
 
-Usage: taskbar.py PROGRAM [xfwm4]
+Usage: taskbar.py PROGRAM [xfwm4|mutter|gnome-shell]
 """
 
 import os
@@ -26,6 +28,15 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import real_windows as rw  # noqa: E402
 from real_windows import check, wait_for  # noqa: E402
+
+
+class Session(rw.Session):
+    def visible_windows(self, title):
+        """The program's own windows titled title: mutter 48 names the frame it puts round a
+        window, a window of its frames client's, as the window is named."""
+        own = self.run(["xdotool", "search", "--onlyvisible", "--classname", "^klaviatura$"],
+                       check=False).split()
+        return [w for w in super().visible_windows(title) if str(w).encode() in own]
 
 
 def atoms(s, window, prop):
@@ -147,8 +158,9 @@ def restored_in_front(s, first, second, how):
              "the first window in front before it is minimised", timeout=5)
     placed = s.origin(second)
     s.xdo("windowminimize", "--sync", first)
-    wait_for(lambda: not s.visible_windows(rw.SECOND_TITLE)
-             and not s.visible_windows(rw.FIRST_TITLE), "both windows to leave the screen")
+    # A compositing window manager (mutter) keeps a minimised window mapped: its state says it.
+    wait_for(lambda: not s.visible_windows(rw.SECOND_TITLE) and iconic(s, first),
+             "both windows to leave the screen")
     if how == "Alt+Tab":
         # Openbox now and then lets the first Alt+Tab after a minimise pass unheeded (the window
         # stays iconic, nothing is active: 4 of 14 runs here); a second one restores it, as it does for
@@ -165,7 +177,7 @@ def restored_in_front(s, first, second, how):
         s.xdo("mousemove", ENTRY_WIDTH // 2, rw.SCREEN[1] - PANEL_HEIGHT // 2, "sleep", 0.1,
               "click", 1)
         s.park()
-    wait_for(lambda: s.visible_windows(rw.FIRST_TITLE) and s.visible_windows(rw.SECOND_TITLE),
+    wait_for(lambda: not iconic(s, first) and s.visible_windows(rw.SECOND_TITLE),
              "both windows back with the first one restored by " + how)
 
     def in_front():
@@ -203,9 +215,47 @@ def start_xfwm4(s):
                                            check=False), "xfwm4 to manage the screen")
 
 
-def under_xfwm4(s, program):
-    """Only the first window's restoring, from the panel and by xfwm4's Alt+Tab."""
-    start_xfwm4(s)
+def start_mutter(s, shell=False):
+    """GNOME's window manager on X11, or GNOME Shell, which is built on it, on a private D-Bus
+    session for its settings; the shell also on a private system bus of its own, whose services
+    (logind, UPower) it asks for as it starts and goes on without."""
+    s.start_x()
+    bus = s.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    s.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+    env = s.env
+    if shell:
+        system = s.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        env = dict(s.env, DBUS_SYSTEM_BUS_ADDRESS=system.stdout.readline().decode().strip())
+    name = "gnome-shell" if shell else "mutter"
+    s.children.append(subprocess.Popen([name, "--x11", "--replace", "--sm-disable"], env=env,
+                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL))
+    wait_for(lambda: b"window id" in s.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                           check=False), name + " to manage the screen", 30)
+    if shell:
+        # GNOME Shell comes up in its overview, which lies over the windows.
+        s.run(["xdotool", "sleep", "2", "key", "Escape", "sleep", "1"])
+
+
+WINDOW_MANAGERS = {"xfwm4": start_xfwm4, "mutter": start_mutter,
+                   "gnome-shell": lambda s: start_mutter(s, shell=True)}
+# What the test says where the window manager has no X11 left in it (CTest's SKIP_RETURN_CODE).
+SKIPPED = 77
+
+
+def without_x11(name):
+    """Whether mutter or GNOME Shell was built without its X11 window manager."""
+    if name == "xfwm4":
+        return False
+    told = subprocess.run([name, "--help"], capture_output=True, text=True)
+    return "--x11" not in told.stdout + told.stderr
+
+
+def under_window_manager(s, program, name):
+    """Only the first window's restoring, from the panel and by the window manager's Alt+Tab."""
+    WINDOW_MANAGERS[name](s)
     start_panel(s)
     s.spawn([program])
     first = s.window(rw.FIRST_TITLE)
@@ -222,13 +272,17 @@ def under_xfwm4(s, program):
 
 def main():
     program = os.path.abspath(sys.argv[1])
-    s = rw.Session(program)
-    if sys.argv[2:] == ["xfwm4"]:
+    s = Session(program)
+    if sys.argv[2:3] and sys.argv[2] in WINDOW_MANAGERS:
+        if without_x11(sys.argv[2]):
+            print("SKIP: %s runs on Wayland alone here" % sys.argv[2])
+            return SKIPPED
         try:
-            under_xfwm4(s, program)
+            under_window_manager(s, program, sys.argv[2])
             return 0
         except rw.Failure as failure:
             print("FAIL:", failure, file=sys.stderr, flush=True)
+            s.screenshot_failure("taskbar_" + sys.argv[2])
             return 1
         finally:
             s.stop()

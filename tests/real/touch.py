@@ -25,6 +25,7 @@ cancels (a third finger, which KWin takes for a gesture) dropping nothing.
 Usage: touch.py PROGRAM native|xwayland [SCALE]
 """
 
+import json
 import os
 import re
 import shutil
@@ -93,8 +94,18 @@ def own_x_display():
     raise Failure("no free X display number for KWin's Xwayland")
 
 
-# What the test says when it cannot judge this KWin (CTest's SKIP_RETURN_CODE for it).
-SKIPPED = 77
+def output_config(output, scale):
+    """KWin 6's settings for its one output of the X11 windowed backend, X11-0: output logical
+    pixels at scale. KWin 6 makes the output as large as --width and --height at --scale say, but
+    then gives it the scale it chooses itself (1 for a screen of no known physical size) unless
+    its settings name one; KWin 5 takes --scale and reads no such file."""
+    mode = {"width": output[0] * scale, "height": output[1] * scale, "refreshRate": 60000}
+    return [
+        {"name": "outputs", "data": [{"connectorName": "X11-0", "mode": mode, "scale": scale}]},
+        {"name": "setups", "data": [{"lidClosed": False, "outputs": [
+            {"enabled": True, "outputIndex": 0, "position": {"x": 0, "y": 0}, "priority": 0}]}]},
+    ]
+
 
 # KWin's script for its windows: windowList() where KWin has it (KWin 6), clientList() before.
 WINDOWS = ("var cs = workspace.windowList ? workspace.windowList() : workspace.clientList();")
@@ -164,8 +175,14 @@ class KWin(rw.Session):
             for s in sockets:
                 argv += ["--xwayland-fd", str(s.fileno())]
         self.log = os.path.join(runtime, "kwin.log")
+        # KWin keeps its settings, and from KWin 6 on each output's mode and scale, where it was
+        # told last: in a folder of the test's own, it starts from the scale it is given.
+        config = os.path.join(runtime, "kwin-config")
+        os.makedirs(config, exist_ok=True)
+        with open(os.path.join(config, "kwinoutputconfig.json"), "w") as f:
+            json.dump(output_config(output, scale), f)
         env = dict(self.env, KWIN_WAYLAND_NO_PERMISSION_CHECKS="1", QT_QPA_PLATFORM="xcb",
-                   QT_LOGGING_RULES="kwin_scripting=true")
+                   QT_LOGGING_RULES="kwin_scripting=true", XDG_CONFIG_HOME=config)
         self.children.append(subprocess.Popen(
             argv, env=env, stdin=subprocess.DEVNULL, stdout=open(self.log, "w"),
             stderr=subprocess.STDOUT, pass_fds=[s.fileno() for s in sockets]))
@@ -176,6 +193,7 @@ class KWin(rw.Session):
         if xwayland:
             self.app_env["DISPLAY"] = ":%d" % number
             self.app_env["QT_QPA_PLATFORM"] = "xcb"
+            self.scale_x_programs(scale)
         else:
             del self.app_env["DISPLAY"]
             self.app_env["QT_QPA_PLATFORM"] = "wayland"
@@ -183,6 +201,21 @@ class KWin(rw.Session):
                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.children.append(self.finger)
         self.touch("pointer", output[0] - 2, output[1] - 2)
+        area = self.screen_area()
+        check(area == (0, 0, *output), "KWin's screen is %dx%d logical pixels at %d00 %%, got %s"
+              % (*output, scale, area))
+
+    def scale_x_programs(self, scale):
+        """KWin 5 scales what programs on its Xwayland draw, as they would draw it at 100 %; KWin
+        6 gives them an X screen in the output's own pixels to scale themselves, and the desktop
+        session (Plasma's) tells them by how much through Xft.dpi. The test tells them as it does."""
+        root = wait_for(lambda: re.search(rb"Width: (\d+)", subprocess.run(
+            ["xwininfo", "-root"], env=self.app_env, capture_output=True).stdout),
+            "KWin's Xwayland to start")
+        if scale != 1 and int(root.group(1)) == self.output[0] * scale:
+            subprocess.run(["xprop", "-root", "-format", "RESOURCE_MANAGER", "8s", "-set",
+                            "RESOURCE_MANAGER", "Xft.dpi:\t%d\n" % (96 * scale)],
+                           env=self.app_env, check=True)
 
     def stop(self):
         super().stop()
@@ -221,22 +254,23 @@ class KWin(rw.Session):
                 text = log.read()
             if "%s end" % tag not in text:
                 return None
-            found = re.findall(r"%s (-?\d+) (-?\d+) (\d+) (\d+) (.*)" % tag, text)
-            return ({title: tuple(int(v) for v in values) for *values, title in found},)
+            found = re.findall(r"%s (-?[\d.]+) (-?[\d.]+) ([\d.]+) ([\d.]+) (.*)" % tag, text)
+            return ({title: tuple(round(float(v)) for v in values) for *values, title in found},)
         return wait_for(told, "KWin to tell where the windows are")[0]
 
-    def windows_listed_anew(self):
-        """Whether KWin's scripts list windows through windowList(), as KWin 6 does. There, at a
-        scale of 2, the program's window is not fitted to the screen (892x553 on 640x360 logical
-        pixels, Debian 13's KWin 6.3 and Qt 6.8): a fault of the program's not yet mended."""
-        tag = "api%d" % time.monotonic_ns()
-        self.script("print('%s ' + (workspace.windowList ? 'new' : 'old'));" % tag)
+    def screen_area(self):
+        """The screen's area as KWin has it, in logical pixels: x, y, width, height."""
+        tag = "area%d" % time.monotonic_ns()
+        # KWin 5 numbers its screens and desktops; KWin 6 hands out objects for them.
+        self.script("var a = workspace.clientArea(KWin.FullScreenArea, workspace.activeScreen,"
+                    " workspace.currentDesktop); print('%s ' + a.x + ' ' + a.y + ' ' + a.width"
+                    " + ' ' + a.height);" % tag)
 
         def told():
             with open(self.log, errors="replace") as log:
-                found = re.search(r"%s (new|old)" % tag, log.read())
-            return found and found.group(1)
-        return wait_for(told, "KWin to say how it lists windows") == "new"
+                found = re.search(r"%s (-?\d+) (-?\d+) (\d+) (\d+)" % tag, log.read())
+            return found and tuple(int(v) for v in found.groups())
+        return wait_for(told, "KWin to tell the screen's area")
 
     def client_origin(self, title, client):
         """Where the client area of the window titled title, of size client, begins: KWin's Breeze
@@ -460,9 +494,6 @@ def main():
     begun = time.monotonic()
     try:
         s.start_kwin(mode == "xwayland", scale)
-        if scale != 1 and s.windows_listed_anew():
-            print("SKIP: at %d00 %% under KWin 6 the window is not fitted to the screen yet" % scale)
-            return SKIPPED
         o1, _ = letters(s, program)
         o2 = shapes(s, o1)
         cancelled(s, o1)
