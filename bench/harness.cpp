@@ -18,6 +18,10 @@
 //                                   first click of the check button, as check measures it
 //   klaviatura-bench rss            the resident set a second after the first window is settled
 //                                  and the idle work done (both windows ready)
+//   klaviatura-bench playedrss      the same, once every key but the last is then filled by a
+//                                   drag and the board checked: what the play has drawn again,
+//                                   and kept, counts (a solved board unpacks the background
+//                                   whole again, for «Далее»)
 //   klaviatura-bench idle           both windows shown and all the idle work done, then nothing
 //                                   but the event loop
 
@@ -205,6 +209,17 @@ int main(int argc, char *argv[])
         Bench::printSettledResidentSet();
         return 0;
     }
+    if (std::strcmp(mode, "playedrss") == 0) {
+        Bench::settle({program.form1()}, prepared);
+        for (const Keyboard::Key &key : Keyboard::keys)
+            if (&key != &Keyboard::keys.back())
+                pointer.drag(Pointer::at(tileOf(program, key.character)),
+                    Pointer::at(slotOf(program, key.character)));
+        pointer.click(checkButton(program));
+        Bench::settle({program.form1()});
+        Bench::printSettledResidentSet();
+        return 0;
+    }
     if (std::strcmp(mode, "idle") == 0) {
         program.form2()->bringToFront();
         Bench::settle({program.form1(), program.form2()}, prepared);
@@ -213,6 +228,7 @@ int main(int argc, char *argv[])
         return QApplication::exec();
     }
     std::fprintf(stderr,
-        "usage: %s count|startup|next|drag N|motion N|check N|firstcheck|rss|idle\n", argv[0]);
+        "usage: %s count|startup|next|drag N|motion N|check N|firstcheck|rss|playedrss|idle\n",
+        argv[0]);
     return 2;
 }
