@@ -95,6 +95,9 @@ def own_x_display():
 
 # What the test says when it cannot judge this KWin (CTest's SKIP_RETURN_CODE for it).
 SKIPPED = 77
+# A line of libwayland's trace: its time stamp in milliseconds or, from libwayland 1.26 on, the
+# time of day.
+TRACE = re.compile(r"^\[[\d.: ]+\] ")
 
 # KWin's script for its windows: windowList() where KWin has it (KWin 6), clientList() before.
 WINDOWS = ("var cs = workspace.windowList ? workspace.windowList() : workspace.clientList();")
@@ -419,11 +422,21 @@ def across(s, o1, o2, mode):
     wait_for(lambda: s.shot().crop(*slot) == before.crop(*slot), "the key of 1 to show 1 again")
 
 
-def cancelled(s, o1):
-    """A third finger makes KWin take the touches for a gesture and cancel them."""
+def trace(s):
+    """The lines of libwayland's trace of the program (natively, WAYLAND_DEBUG) so far."""
+    with open(os.path.join(s.runtime.name, "program.log"), errors="replace") as log:
+        return [line for line in log if TRACE.match(line)]
+
+
+def cancelled(s, o1, mode):
+    """A third finger makes KWin take the touches for a gesture and cancel them. Returns False
+    where this KWin did not cancel them: KWin 6.7 hands all three touches to the program and ends
+    them with wl_touch.up, no wl_touch.cancel, still or moved, and then there is no cancel to
+    judge."""
     left, top = rw.key_place("2")
     slot = (o1[0] + left, o1[1] + top + 5, rw.KEY, 41)
     before = s.settled()
+    traced = len(trace(s)) if mode == "native" else 0
     target = at(o1, rw.slot_point("2"))
     s.touch("down", 0, *at(o1, rw.tile_point("Б")))
     for step in range(1, 7):
@@ -437,7 +450,16 @@ def cancelled(s, o1):
     after = s.settled()
     # Natively KWin's cancel reaches the program as a cancel; through Xwayland as the end of both
     # touches at one moment, which the program takes for a cancel.
+    told = trace(s)[traced:] if mode == "native" else []
+    if mode == "native" and not any(re.search(r"wl_touch[@#]\d+\.down\(", line) for line in told):
+        raise Failure("the program's trace shows none of the three touches")
+    if mode == "native" and not any(re.search(r"wl_touch[@#]\d+\.cancel\(", line)
+                                    for line in told):
+        print("SKIP: KWin sent the program no wl_touch.cancel for the touch of three fingers, "
+              "which it took for no gesture: there is no cancel to judge", flush=True)
+        return False
     check(after.crop(*slot) == before.crop(*slot), "a touch KWin cancels drops nothing")
+    return True
 
 
 def main():
@@ -457,12 +479,14 @@ def main():
         if scale != 1 and s.windows_listed_anew():
             print("SKIP: at %d00 %% under KWin 6 the window is not fitted to the screen yet" % scale)
             return SKIPPED
+        if mode == "native":
+            s.app_env["WAYLAND_DEBUG"] = "client"
         o1, _ = letters(s, program)
         o2 = shapes(s, o1)
-        cancelled(s, o1)
+        judged = cancelled(s, o1, mode)
         across(s, o1, o2, mode)
         print("touch.py %s at %d00 %% took %.0f s" % (mode, scale, time.monotonic() - begun))
-        return 0
+        return 0 if judged else SKIPPED
     except Failure as failure:
         print("FAIL:", failure, file=sys.stderr, flush=True)
         s.screenshot_failure("touch_%s_%d" % (mode, scale))
@@ -470,7 +494,9 @@ def main():
             path = os.path.join(s.runtime.name, name)
             if os.path.exists(path):
                 print("----", name, file=sys.stderr)
-                print(open(path, errors="replace").read()[-3000:], file=sys.stderr)
+                with open(path, errors="replace") as log:
+                    lines = [line for line in log if not TRACE.match(line)]
+                print("".join(lines)[-3000:], file=sys.stderr)
         return 1
     finally:
         s.stop()
