@@ -169,6 +169,18 @@ class KWin(rw.Session):
         self.log = os.path.join(runtime, "kwin.log")
         env = dict(self.env, KWIN_WAYLAND_NO_PERMISSION_CHECKS="1", QT_QPA_PLATFORM="xcb",
                    QT_LOGGING_RULES="kwin_scripting=true")
+        if xwayland:
+            # KWin's Xwayland, found on the PATH, is this one, which writes libwayland's trace of
+            # what KWin tells it. Xwayland holds the trace back in a buffer until it ends, and the
+            # runtime folder goes with the session: the trace has a folder of its own.
+            self.traces = tempfile.TemporaryDirectory(prefix="touch-trace-")
+            self.xwayland_trace = os.path.join(self.traces.name, "xwayland.log")
+            wrapper = os.path.join(self.tools, "Xwayland")
+            with open(wrapper, "w") as f:
+                f.write('#!/bin/sh\nWAYLAND_DEBUG=client exec "%s" "$@" 2>>"%s"\n'
+                        % (shutil.which("Xwayland"), self.xwayland_trace))
+            os.chmod(wrapper, 0o755)
+            env["PATH"] = self.tools + os.pathsep + env["PATH"]
         self.children.append(subprocess.Popen(
             argv, env=env, stdin=subprocess.DEVNULL, stdout=open(self.log, "w"),
             stderr=subprocess.STDOUT, pass_fds=[s.fileno() for s in sockets]))
@@ -422,21 +434,37 @@ def across(s, o1, o2, mode):
     wait_for(lambda: s.shot().crop(*slot) == before.crop(*slot), "the key of 1 to show 1 again")
 
 
-def trace(s):
-    """The lines of libwayland's trace of the program (natively, WAYLAND_DEBUG) so far."""
-    with open(os.path.join(s.runtime.name, "program.log"), errors="replace") as log:
+def trace(path):
+    """The lines of a libwayland trace (WAYLAND_DEBUG) in the file at path, none if there is no
+    such file."""
+    if not os.path.exists(path):
+        return []
+    with open(path, errors="replace") as log:
         return [line for line in log if TRACE.match(line)]
 
 
+def told_cancel(lines, whose):
+    """Whether the trace lines show KWin's wl_touch.cancel for touches they show."""
+    if not any(re.search(r"wl_touch[@#]\d+\.down\(", line) for line in lines):
+        raise Failure("%s trace shows no touch" % whose)
+    return any(re.search(r"wl_touch[@#]\d+\.cancel\(", line) for line in lines)
+
+
+NO_CANCEL = ("SKIP: KWin sent %s no wl_touch.cancel for the touch of three fingers, which it took "
+             "for no gesture: there is no cancel to judge")
+
+
 def cancelled(s, o1, mode):
-    """A third finger makes KWin take the touches for a gesture and cancel them. Returns False
-    where this KWin did not cancel them: KWin 6.7 hands all three touches to the program and ends
-    them with wl_touch.up, no wl_touch.cancel, still or moved, and then there is no cancel to
-    judge."""
+    """A third finger makes KWin take the touches for a gesture and cancel them. KWin 6.7 does not:
+    it hands all three touches on and ends them with wl_touch.up, no wl_touch.cancel, still or
+    moved, and then there is no cancel to judge. Natively the program's own trace tells, and this
+    returns False where there was no cancel; through Xwayland, whose trace can be read only once it
+    has ended, this returns whether the key was left as it was, for main to judge then."""
     left, top = rw.key_place("2")
     slot = (o1[0] + left, o1[1] + top + 5, rw.KEY, 41)
     before = s.settled()
-    traced = len(trace(s)) if mode == "native" else 0
+    program_log = os.path.join(s.runtime.name, "program.log")
+    traced = len(trace(program_log)) if mode == "native" else 0
     target = at(o1, rw.slot_point("2"))
     s.touch("down", 0, *at(o1, rw.tile_point("Б")))
     for step in range(1, 7):
@@ -450,13 +478,10 @@ def cancelled(s, o1, mode):
     after = s.settled()
     # Natively KWin's cancel reaches the program as a cancel; through Xwayland as the end of both
     # touches at one moment, which the program takes for a cancel.
-    told = trace(s)[traced:] if mode == "native" else []
-    if mode == "native" and not any(re.search(r"wl_touch[@#]\d+\.down\(", line) for line in told):
-        raise Failure("the program's trace shows none of the three touches")
-    if mode == "native" and not any(re.search(r"wl_touch[@#]\d+\.cancel\(", line)
-                                    for line in told):
-        print("SKIP: KWin sent the program no wl_touch.cancel for the touch of three fingers, "
-              "which it took for no gesture: there is no cancel to judge", flush=True)
+    if mode != "native":
+        return after.crop(*slot) == before.crop(*slot)
+    if not told_cancel(trace(program_log)[traced:], "the program's"):
+        print(NO_CANCEL % "the program", flush=True)
         return False
     check(after.crop(*slot) == before.crop(*slot), "a touch KWin cancels drops nothing")
     return True
@@ -485,6 +510,23 @@ def main():
         o2 = shapes(s, o1)
         judged = cancelled(s, o1, mode)
         across(s, o1, o2, mode)
+        if mode == "xwayland":
+            # Xwayland's trace is whole once KWin, and Xwayland with it, have ended; there is no
+            # screen left to keep, should the verdict be a failure.
+            s.stop()
+            lines = trace(s.xwayland_trace)
+            if not any(re.search(r"wl_touch[@#]\d+\.down\(", line) for line in lines):
+                print("FAIL: Xwayland's trace shows no touch", file=sys.stderr, flush=True)
+                return 1
+            if not told_cancel(lines, "Xwayland's"):
+                print(NO_CANCEL % "Xwayland", flush=True)
+                judged = False
+            elif not judged:
+                print("FAIL: a touch KWin cancelled dropped its letter", file=sys.stderr,
+                      flush=True)
+                return 1
+            else:
+                print("ok: a touch KWin cancels drops nothing", flush=True)
         print("touch.py %s at %d00 %% took %.0f s" % (mode, scale, time.monotonic() - begun))
         return 0 if judged else SKIPPED
     except Failure as failure:
