@@ -11,7 +11,9 @@ screenshots of the root window.
 Usage: real_windows.py PROGRAM
 """
 
+import ctypes
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -122,6 +124,44 @@ def middle(rect):
     return x + w // 2, y + h // 2
 
 
+# A function key, alone or the last of a combination such as alt+F4, as xdotool names it.
+FUNCTION_KEY = re.compile(r"^((?:[A-Za-z_]+\+)*)(F(?:[1-9]|1[0-9]|2[0-4]))$")
+
+
+def function_key_codes(display):
+    """The key code of each function key that types it with no modifier held, on display.
+
+    xdotool presses a key with the modifiers of the first entry of its key type's map that leads to
+    the key's level, which need not be the entry of no modifier at all: the function keys' type in
+    xkb-data 2.48 (Debian unstable) begins with "Alt: level 1", so `xdotool key F6` holds Alt round
+    F6, and the program and the screen reader hear Alt+F6. A key code is pressed as it is."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+    x11.XStringToKeysym.restype = ctypes.c_ulong
+    x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+    x11.XkbKeycodeToKeysym.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.c_int]
+    x11.XkbKeycodeToKeysym.restype = ctypes.c_ulong
+    connection = x11.XOpenDisplay(display.encode())
+    if not connection:
+        raise Failure("cannot open the display %s to read its function keys" % display)
+    codes = {}
+    try:
+        for number in range(1, 25):
+            name = "F%d" % number
+            keysym = x11.XStringToKeysym(name.encode())
+            code = x11.XKeysymToKeycode(connection, keysym)
+            # Only a key whose first level, that of no modifier, is the function key.
+            if code and x11.XkbKeycodeToKeysym(connection, code, 0, 0) == keysym:
+                codes[name] = code
+    finally:
+        x11.XCloseDisplay(connection)
+    return codes
+
+
 def wait_for(predicate, what, timeout=15.0):
     deadline = time.monotonic() + timeout
     while True:
@@ -198,6 +238,9 @@ class Session:
     """A desktop of the test's own: its display, window manager and runtime directory, and no
     D-Bus session bus unless the test starts one (screen_reader.start_session_bus)."""
 
+    # The display whose function keys' codes were read, and the codes.
+    function_keys = (None, {})
+
     def __init__(self, program):
         self.program = program
         self.children = []
@@ -244,7 +287,22 @@ class Session:
                               stdin=subprocess.DEVNULL).stdout
 
     def xdo(self, *args):
-        self.run(["xdotool", *[str(a) for a in args]])
+        """xdotool with args; a function key it is to press goes by its key code (see
+        function_key_codes), which the session reads from its display once."""
+        args = [str(a) for a in args]
+        if any(FUNCTION_KEY.match(a) for a in args):
+            display = self.env["DISPLAY"]
+            if self.function_keys[0] != display:
+                self.function_keys = (display, function_key_codes(display))
+            codes = self.function_keys[1]
+
+            def by_code(arg):
+                key = FUNCTION_KEY.match(arg)
+                if not key or key.group(2) not in codes:
+                    return arg
+                return key.group(1) + str(codes[key.group(2)])
+            args = [by_code(a) for a in args]
+        self.run(["xdotool", *args])
 
     def visible_windows(self, title):
         out = self.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title], check=False)

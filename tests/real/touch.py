@@ -107,8 +107,15 @@ def output_config(output, scale):
     ]
 
 
+# What the test says when it cannot judge this KWin (CTest's SKIP_RETURN_CODE for it).
+SKIPPED = 77
+# A line of libwayland's trace: its time stamp in milliseconds or, from libwayland 1.26 on, the
+# time of day.
+TRACE = re.compile(r"^\[[\d.: ]+\] ")
+
 # KWin's script for its windows: windowList() where KWin has it (KWin 6), clientList() before.
 WINDOWS = ("var cs = workspace.windowList ? workspace.windowList() : workspace.clientList();")
+
 
 class Shot:
     """A screenshot of KWin's output, read in KWin's logical pixels."""
@@ -183,6 +190,18 @@ class KWin(rw.Session):
             json.dump(output_config(output, scale), f)
         env = dict(self.env, KWIN_WAYLAND_NO_PERMISSION_CHECKS="1", QT_QPA_PLATFORM="xcb",
                    QT_LOGGING_RULES="kwin_scripting=true", XDG_CONFIG_HOME=config)
+        if xwayland:
+            # KWin's Xwayland, found on the PATH, is this one, which writes libwayland's trace of
+            # what KWin tells it. Xwayland holds the trace back in a buffer until it ends, and the
+            # runtime folder goes with the session: the trace has a folder of its own.
+            self.traces = tempfile.TemporaryDirectory(prefix="touch-trace-")
+            self.xwayland_trace = os.path.join(self.traces.name, "xwayland.log")
+            wrapper = os.path.join(self.tools, "Xwayland")
+            with open(wrapper, "w") as f:
+                f.write('#!/bin/sh\nWAYLAND_DEBUG=client exec "%s" "$@" 2>>"%s"\n'
+                        % (shutil.which("Xwayland"), self.xwayland_trace))
+            os.chmod(wrapper, 0o755)
+            env["PATH"] = self.tools + os.pathsep + env["PATH"]
         self.children.append(subprocess.Popen(
             argv, env=env, stdin=subprocess.DEVNULL, stdout=open(self.log, "w"),
             stderr=subprocess.STDOUT, pass_fds=[s.fileno() for s in sockets]))
@@ -459,11 +478,37 @@ def across(s, o1, o2, mode):
     wait_for(lambda: s.shot().crop(*slot) == before.crop(*slot), "the key of 1 to show 1 again")
 
 
-def cancelled(s, o1):
-    """A third finger makes KWin take the touches for a gesture and cancel them."""
+def trace(path):
+    """The lines of a libwayland trace (WAYLAND_DEBUG) in the file at path, none if there is no
+    such file."""
+    if not os.path.exists(path):
+        return []
+    with open(path, errors="replace") as log:
+        return [line for line in log if TRACE.match(line)]
+
+
+def told_cancel(lines, whose):
+    """Whether the trace lines show KWin's wl_touch.cancel for touches they show."""
+    if not any(re.search(r"wl_touch[@#]\d+\.down\(", line) for line in lines):
+        raise Failure("%s trace shows no touch" % whose)
+    return any(re.search(r"wl_touch[@#]\d+\.cancel\(", line) for line in lines)
+
+
+NO_CANCEL = ("SKIP: KWin sent %s no wl_touch.cancel for the touch of three fingers, which it took "
+             "for no gesture: there is no cancel to judge")
+
+
+def cancelled(s, o1, mode):
+    """A third finger makes KWin take the touches for a gesture and cancel them. KWin 6.7 does not:
+    it hands all three touches on and ends them with wl_touch.up, no wl_touch.cancel, still or
+    moved, and then there is no cancel to judge. Natively the program's own trace tells, and this
+    returns False where there was no cancel; through Xwayland, whose trace can be read only once it
+    has ended, this returns whether the key was left as it was, for main to judge then."""
     left, top = rw.key_place("2")
     slot = (o1[0] + left, o1[1] + top + 5, rw.KEY, 41)
     before = s.settled()
+    program_log = os.path.join(s.runtime.name, "program.log")
+    traced = len(trace(program_log)) if mode == "native" else 0
     target = at(o1, rw.slot_point("2"))
     s.touch("down", 0, *at(o1, rw.tile_point("Б")))
     for step in range(1, 7):
@@ -477,7 +522,13 @@ def cancelled(s, o1):
     after = s.settled()
     # Natively KWin's cancel reaches the program as a cancel; through Xwayland as the end of both
     # touches at one moment, which the program takes for a cancel.
+    if mode != "native":
+        return after.crop(*slot) == before.crop(*slot)
+    if not told_cancel(trace(program_log)[traced:], "the program's"):
+        print(NO_CANCEL % "the program", flush=True)
+        return False
     check(after.crop(*slot) == before.crop(*slot), "a touch KWin cancels drops nothing")
+    return True
 
 
 def main():
@@ -494,12 +545,31 @@ def main():
     begun = time.monotonic()
     try:
         s.start_kwin(mode == "xwayland", scale)
+        if mode == "native":
+            s.app_env["WAYLAND_DEBUG"] = "client"
         o1, _ = letters(s, program)
         o2 = shapes(s, o1)
-        cancelled(s, o1)
+        judged = cancelled(s, o1, mode)
         across(s, o1, o2, mode)
+        if mode == "xwayland":
+            # Xwayland's trace is whole once KWin, and Xwayland with it, have ended; there is no
+            # screen left to keep, should the verdict be a failure.
+            s.stop()
+            lines = trace(s.xwayland_trace)
+            if not any(re.search(r"wl_touch[@#]\d+\.down\(", line) for line in lines):
+                print("FAIL: Xwayland's trace shows no touch", file=sys.stderr, flush=True)
+                return 1
+            if not told_cancel(lines, "Xwayland's"):
+                print(NO_CANCEL % "Xwayland", flush=True)
+                judged = False
+            elif not judged:
+                print("FAIL: a touch KWin cancelled dropped its letter", file=sys.stderr,
+                      flush=True)
+                return 1
+            else:
+                print("ok: a touch KWin cancels drops nothing", flush=True)
         print("touch.py %s at %d00 %% took %.0f s" % (mode, scale, time.monotonic() - begun))
-        return 0
+        return 0 if judged else SKIPPED
     except Failure as failure:
         print("FAIL:", failure, file=sys.stderr, flush=True)
         s.screenshot_failure("touch_%s_%d" % (mode, scale))
@@ -507,7 +577,9 @@ def main():
             path = os.path.join(s.runtime.name, name)
             if os.path.exists(path):
                 print("----", name, file=sys.stderr)
-                print(open(path, errors="replace").read()[-3000:], file=sys.stderr)
+                with open(path, errors="replace") as log:
+                    lines = [line for line in log if not TRACE.match(line)]
+                print("".join(lines)[-3000:], file=sys.stderr)
         return 1
     finally:
         s.stop()

@@ -42,8 +42,11 @@ DECORATION_GREY = (0xEF, 0xEF, 0xEF)
 FIRST_CLIENT = (890, 516)
 SECOND_CLIENT = (891, 529)
 # A line of libwayland's trace (WAYLAND_DEBUG) of a request the program sent: "-> xdg_surface@20."
-# up to libwayland 1.22, "{Default Queue}  -> xdg_surface#20." from 1.23 on.
-REQUEST = re.compile(r"^\[[\d. ]+\]\s+(?:\{[^}]*\}\s+)?-> (\w+)[@#](\d+)\.(\w+)\((.*)\)$")
+# up to libwayland 1.22, "{Default Queue}  -> xdg_surface#20." from 1.23 on. Its time stamp is
+# milliseconds ("[1234567.890]") in libwayland 1.21 and 1.23 (Debian 12 and 13), the time of day
+# ("[13:29:03.319142]") in 1.26 (unstable).
+TRACE_TIME = r"^\[[\d.: ]+\]"
+REQUEST = re.compile(TRACE_TIME + r"\s+(?:\{[^}]*\}\s+)?-> (\w+)[@#](\d+)\.(\w+)\((.*)\)$")
 
 
 def changed_box(after, before):
@@ -246,7 +249,7 @@ class Weston(rw.Session):
                 print("----", name, file=sys.stderr)
                 with open(path, errors="replace") as log:
                     lines = [line for line in log if not REQUEST.match(line.rstrip("\n"))
-                             and not re.match(r"^\[[\d. ]+\] ", line)]
+                             and not re.match(TRACE_TIME + " ", line)]
                 print("".join(lines)[-3000:], file=sys.stderr)
 
 
