@@ -129,6 +129,11 @@ bool DragLayer::mouseEvent(QWidget *watched, QMouseEvent *event)
     case QEvent::MouseMove:
         if (!isDragging())
             return false;
+        // While the windowing system's drag and drop holds the drag, the moves the source's
+        // window still hears were sent before it took it over (a finger's, on a busy machine):
+        // the drag is the system's, and must not be begun a second time.
+        if (m_carried)
+            return true;
         // A move with no button held means the release went to another program.
         if (event->buttons() == Qt::NoButton)
             cancel();

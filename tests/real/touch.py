@@ -25,6 +25,7 @@ cancels (a third finger, which KWin takes for a gesture) dropping nothing.
 Usage: touch.py PROGRAM native|xwayland [SCALE]
 """
 
+import itertools
 import json
 import os
 import re
@@ -460,12 +461,19 @@ def across(s, o1, o2, mode):
     framed = (o1[0] + left - 4, o1[1] + top - 4, rw.KEY + 8, rw.KEY + 8)
 
     def until_marked(point):
-        # Held over the key as a pupil's finger is, until the first window marks the key it would
-        # take: the compositor's drag has reached it. A fixed rest was too short now and then on a
-        # loaded machine with the sanitized build.
-        wait_for(lambda: s.shot().count(framed, mark) > 20,
-                 "the first window to mark its key under the finger carrying the second's letter",
-                 timeout=20)
+        # Held over the key as a pupil's finger is, never quite still, until the first window marks
+        # the key it would take. A compositor moves a drag on to another window only as the finger
+        # moves: on a busy machine the program may begin the drag after the finger has come to
+        # rest, and a finger held perfectly still would leave it over the window it began in.
+        deadline = time.monotonic() + 20
+        for step in itertools.count():
+            if s.shot().count(framed, mark) > 20:
+                return
+            if time.monotonic() > deadline:
+                raise Failure("timed out waiting for the first window to mark its key under the "
+                              "finger carrying the second's letter")
+            s.touch("move", 0, point[0] + step % 2, point[1])
+            time.sleep(0.1)
     s.drag(at(o2, rw.letter_point("Ж")), at(o1, rw.slot_point("1")), steps=12, hold=until_marked)
     wait_for(lambda: s.shot().crop(*slot) != before.crop(*slot)
              and s.shot().count(framed, mark) == 0,
