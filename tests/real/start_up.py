@@ -256,6 +256,10 @@ def without_fonts(s, program):
         started = Started(s, [program], dict(s.env, FONTCONFIG_FILE=config))
         s.window(rw.FIRST_TITLE)
         check(started.process.poll() is None, "with no fonts at all the program opens its window")
+        # Said once the window is up, when the program has drawn the letters to judge them.
+        wait_for(lambda: any(FONT_PACKAGE in line for line in started.stderr()),
+                 "the program to say which font package to install")
+        time.sleep(1)
         warnings = [line for line in started.stderr() if FONT_PACKAGE in line]
         check(len(warnings) == 1, "and says once which font package to install: %r"
               % started.stderr())
