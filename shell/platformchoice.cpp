@@ -36,18 +36,25 @@ std::optional<QtArguments> qtArguments(int argc, char *argv[])
         return std::nullopt;
     }
 
-    // Qt takes the platforms of its -platform option before QT_QPA_PLATFORM's, and keeps what it
-    // is given for as long as it runs.
+    // Qt takes the platforms of its -platform option before QT_QPA_PLATFORM's, and the style of
+    // -style before QT_STYLE_OVERRIDE's; it keeps what it is given for as long as it runs.
     static char programName[] = "klaviatura"; // for a start with no argv[0] at all
     static char platformOption[] = "-platform";
+    static char styleOption[] = "-style";
     static std::string platforms;
-    static char *values[4] = {};
+    static std::string style;
+    static char *values[6] = {};
     platforms = choice.platforms;
+    style = choice.style;
     int count = 0;
     values[count++] = argc > 0 ? argv[0] : programName;
     if (!platforms.empty()) {
         values[count++] = platformOption;
         values[count++] = platforms.data();
+    }
+    if (!style.empty()) {
+        values[count++] = styleOption;
+        values[count++] = style.data();
     }
     values[count] = nullptr;
     return QtArguments {count, values};

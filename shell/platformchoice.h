@@ -19,9 +19,9 @@ struct QtArguments
 };
 
 // The arguments Qt is given, from the program's own (argv[0] may be missing). The program takes
-// no arguments: Qt hears the program's name alone and the platforms to try, so that no option of
-// Qt's own (such as -reverse) changes what the pupil sees. Nothing where the program cannot show
-// its windows here, once it has said why on stderr, in one line.
+// no arguments: Qt hears the program's name alone, the platforms to try and the style, so that no
+// option of Qt's own (such as -reverse) changes what the pupil sees. Nothing where the program
+// cannot show its windows here, once it has said why on stderr, in one line.
 std::optional<QtArguments> qtArguments(int argc, char *argv[]);
 
 // A variable of the environment, empty where it is not set.
@@ -30,10 +30,13 @@ using Environment = std::function<std::string(const char *variable)>;
 // The platforms Qt is to try, in QT_QPA_PLATFORM's form ("xcb;wayland"), each with the options
 // the user gave it; empty for Qt's one platform (the browser). Or, where none of them can show
 // the windows, why not and what would, the line said after "klaviatura: ".
+// With it, the style Qt is to draw the widgets in where Qt's own for the platform is not the
+// program's look (Fusion, as on Linux); empty where it is.
 struct Choice
 {
     std::string platforms;
     std::string refusal;
+    std::string style;
 };
 
 // What the environment lets the program run on: QT_QPA_PLATFORM where the user set it, as far as

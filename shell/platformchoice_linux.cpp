@@ -53,7 +53,8 @@ Choice choose(const Environment &environment)
         if (!x11 && environment("WAYLAND_DISPLAY").empty())
             return {{},
                 "needs a graphical session, an X11 or Wayland desktop; neither DISPLAY nor "
-                "WAYLAND_DISPLAY is set"};
+                "WAYLAND_DISPLAY is set",
+                {}};
         // An X server comes first where there is one (XWayland too), since only there can the
         // windows be placed and a drag be followed across them by position; Wayland comes after.
         tried = x11 ? std::vector<std::string> {"xcb", "wayland"}
@@ -64,7 +65,8 @@ Choice choose(const Environment &environment)
         if (!shows(pluginOf(entry)))
             return {{},
                 "cannot show its windows on Qt's platform \"" + std::string(pluginOf(entry))
-                    + "\", which QT_QPA_PLATFORM names; " + whatWorks};
+                    + "\", which QT_QPA_PLATFORM names; " + whatWorks,
+                {}};
 
     // A platform that cannot reach its display is passed over; where none is left, the line
     // names why each could not.
@@ -78,12 +80,13 @@ Choice choose(const Environment &environment)
             why += cannot + "; ";
     }
     if (left.empty())
-        return {{}, why + whatWorks};
+        return {{}, why + whatWorks, {}};
 
     std::string platforms;
     for (const std::string &entry : left)
         platforms += (platforms.empty() ? "" : ";") + entry;
-    return {platforms, {}};
+    // Qt's own style on Linux is the program's look, Fusion.
+    return {platforms, {}, {}};
 }
 
 } // namespace PlatformChoice
