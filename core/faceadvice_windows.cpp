@@ -5,10 +5,10 @@
 
 using namespace Qt::StringLiterals;
 
-// On Windows the program carries its faces, in the folder "faces" beside klaviatura.exe.
+// On Windows the program carries its faces, in the folder "fonts" beside klaviatura.exe.
 QString Fonts::adviceFor(const QStringList &families)
 {
-    return u"the faces of %1 come with the program, in the folder \"faces\" beside "
+    return u"the faces of %1 come with the program, in the folder \"fonts\" beside "
            "klaviatura.exe: installing the program again brings them back"_s.arg(
                families.join(u" and "_s));
 }

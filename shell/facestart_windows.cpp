@@ -13,7 +13,7 @@
 #include <windows.h>
 
 // Windows has none of the faces the windows are set in, and its substitute for a missing family
-// draws every text as boxes: the program carries them, in the folder "faces" beside
+// draws every text as boxes: the program carries them, in the folder "fonts" beside
 // klaviatura.exe. They are read on a thread of their own while Qt starts, and given to Qt before
 // any widget asks for a font.
 namespace {
@@ -38,7 +38,7 @@ QList<QByteArray> &faces()
 
 FaceStart::FaceStart()
     : m_thread(std::make_unique<SideThread>([] {
-        const QDir folder(programFolder() + QStringLiteral("/faces"));
+        const QDir folder(programFolder() + QStringLiteral("/fonts"));
         const QStringList names = folder.entryList(
             {QStringLiteral("*.otf"), QStringLiteral("*.ttf")}, QDir::Files, QDir::Name);
         for (const QString &name : names) {

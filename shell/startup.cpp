@@ -4,13 +4,11 @@
 #include "shell/startup.h"
 
 #include "shell/facestart.h"
+#include "shell/sessionbus.h"
 
 #include <QGuiApplication>
 #include <QSet>
 #include <QStringList>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -181,27 +179,9 @@ namespace StartUp {
 
 namespace {
 
-// Whether the desktop's session bus is there to be reached: named in the environment, or at the
-// well-known place in the runtime directory, as a socket of this user's, where the D-Bus library
-// looks when the environment names none.
-bool hasSessionBus()
-{
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    struct stat bus;
-    return !runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &bus) == 0
-        && S_ISSOCK(bus.st_mode) && bus.st_uid == ::geteuid();
-}
-
 void prepare()
 {
-    // Without a session bus the D-Bus library would start one of its own at Qt's first call to it
-    // (dbus-launch, where it is installed), which would outlive the program and leave its files in
-    // the home and runtime directories. A screen reader listens on the desktop's bus; where there
-    // is none, there is no one to serve, and the library is told that there is no bus to find.
-    if (!hasSessionBus())
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    SessionBus::keepFromStartingOne();
 
     // Qt would otherwise take the GTK 3 theme on GNOME, Xfce, MATE and their kin. What a pupil
     // would miss of the desktop does not come through a theme: the cursor's theme and size, the
