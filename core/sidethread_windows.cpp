@@ -6,7 +6,8 @@
 #include <system_error>
 #include <thread>
 
-// Windows spreads a process's threads over its processors itself: a plain thread.
+// Windows gives a new thread a processor of its own choosing at once, the caller's only where it
+// is the one idle: the thread is started as it is.
 struct SideThread::Native
 {
     std::thread thread;
@@ -16,7 +17,7 @@ SideThread::SideThread(std::function<void()> work)
     : m_native(std::make_unique<Native>())
 {
     try {
-        m_native->thread = std::thread(std::move(work));
+        m_native->thread = std::thread(work);
     } catch (const std::system_error &) {
         work();
     }

@@ -3,7 +3,8 @@
 
 #include "drag/waylandtouchdrag.h"
 
-// Windows has no Wayland compositor: a finger's drag is Qt's own, as the pointer's is.
+// Windows has no Wayland compositor: a finger's drag is the pointer's there, which Windows moves
+// with the finger across both windows.
 WaylandTouchDrag::WaylandTouchDrag(QByteArray format, QObject *parent)
     : QObject(parent)
     , m_format(std::move(format))

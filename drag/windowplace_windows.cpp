@@ -5,7 +5,8 @@
 
 #include <QWidget>
 
-// On Windows the system tells Qt where it placed a window, frame and all: Qt's idea is the place.
+// Windows tells Qt of every move of a window as it makes it, frame and all, and Qt maps each
+// screen's pixels to its own at that screen's ratio: Qt's idea of the place is the place.
 namespace WindowPlace {
 
 QPoint fromGlobal(QWidget *window, QPoint globalPos)

@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QSet>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +99,26 @@ QString waylandSocket()
     std::_Exit(EXIT_FAILURE);
 }
 
+// What the program says when Qt could not start the platforms it was to try, one at least for
+// want of its plugin: Qt's own words of each, in one line, and what would mend it.
+[[noreturn]] void sayPluginsFailed(const Messages &m)
+{
+    QStringList said;
+    if (m.xUnreachable || m.waylandUnreachable)
+        said.append(unreachable(m.xUnreachable ? environment("DISPLAY") : QString(),
+            m.waylandUnreachable ? waylandSocket() : QString()));
+    for (const Held &line : m.held)
+        if (line.category && std::strcmp(line.category, "qt.qpa.plugin") == 0
+            && line.text.startsWith(QLatin1StringView("Could not")))
+            said.append(line.text.simplified());
+    const QString line = QStringLiteral("klaviatura: ") + said.join(QStringLiteral("; "))
+        + QStringLiteral("; Qt's platform plugins are missing or broken: installing the program "
+                         "again may mend them\n");
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
 void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     Messages &m = messages();
@@ -114,8 +135,9 @@ void handle(QtMsgType type, const QMessageLogContext &context, const QString &te
         // ("xcb-cursor0 or libxcb-cursor0 is needed"), whether that library is there or not:
         // held with the rest, but no platform's failure.
         const bool plugin = isCategory(context, "qt.qpa.plugin");
-        const bool failed
-            = plugin && text.startsWith(QLatin1StringView("Could not load the Qt platform plugin"));
+        const bool failed = plugin
+            && (text.startsWith(QLatin1StringView("Could not load the Qt platform plugin"))
+                || text.startsWith(QLatin1StringView("Could not find the Qt platform plugin")));
         if (x || wayland || plugin) {
             m.xUnreachable |= x;
             m.waylandUnreachable |= wayland;
@@ -130,6 +152,8 @@ void handle(QtMsgType type, const QMessageLogContext &context, const QString &te
             const int unreachable = int(m.xUnreachable) + int(m.waylandUnreachable);
             if (unreachable > 0 && unreachable == m.pluginsFailed)
                 sayUnreachable(m);
+            if (m.pluginsFailed > 0)
+                sayPluginsFailed(m);
             for (const Held &line : m.held) {
                 const QMessageLogContext held(line.file, line.line, line.function, line.category);
                 m.qt(line.type, held, line.text);
