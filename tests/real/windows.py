@@ -41,7 +41,7 @@ class WineSession(rw.Session):
         self.prefix = tempfile.mkdtemp(prefix="klaviatura-wine-", dir="/var/tmp")
         self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all",
                         WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d",
-                        FONTCONFIG_FILE=os.path.abspath(NO_FONTS), LANG="ru_RU.UTF-8")
+                        FONTCONFIG_FILE=os.path.abspath(NO_FONTS))
         self.server = False
 
     def drive_c(self, *parts):
@@ -50,7 +50,10 @@ class WineSession(rw.Session):
     def start_wine(self):
         subprocess.run(["wineserver", "-p"], env=self.env, check=True)
         self.server = True
-        self.run(["wineboot", "--init"], check=False)
+        # The first program of a new wineserver hands its output on to Wine's own processes,
+        # which keep it open for as long as they run: nothing of it is read.
+        subprocess.run(["wineboot", "--init"], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
 
     def wine(self, *argv, timeout=120):
         return subprocess.run(["wine", *argv], env=self.env, capture_output=True,
