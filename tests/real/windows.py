@@ -10,7 +10,10 @@ that none came through, so that the program draws with what it carries, as on a 
 Both exercises are played to the praise with the X pointer (the play of real_windows.py), then
 F6 and a click on each window are judged by which window the window manager holds in front.
 
-Usage: windows.py SETUP.exe [--screenshots DIR]
+Then the MSI, where one is given, is installed silently for all users as Group Policy installs it,
+started to its first window and uninstalled.
+
+Usage: windows.py SETUP.exe [PACKAGE.msi] [--screenshots DIR]
 """
 
 import os
@@ -148,6 +151,26 @@ def uninstall(s):
     check(listed.returncode != 0, "the program is no longer listed among the installed programs")
 
 
+def msi(s, package):
+    folder = s.drive_c(*INSTALLED)
+    package = s.run(["winepath", "-w", package]).decode().strip()
+    result = s.wine("msiexec", "/i", package, "/qn")
+    check(result.returncode == 0, "msiexec installs the MSI silently (got %d)" % result.returncode)
+    for name in ("klaviatura.exe", "Qt6Widgets.dll", os.path.join("platforms", "qwindows.dll"),
+                 os.path.join("licences", "Cantarell.txt")):
+        check(os.path.isfile(os.path.join(folder, name)), "the MSI installs " + name)
+    process = s.spawn(["wine", os.path.join(folder, "klaviatura.exe")],
+                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    first = s.window(rw.FIRST_TITLE)
+    check(True, "the program installed from the MSI shows its first window")
+    s.xdo("windowactivate", "--sync", first)
+    s.xdo("key", "--clearmodifiers", "alt+F4")
+    check(process.wait(timeout=15) == 0, "and ends with 0 when it is closed")
+    result = s.wine("msiexec", "/x", package, "/qn")
+    check(result.returncode == 0 and not os.path.exists(os.path.join(folder, "klaviatura.exe")),
+          "msiexec uninstalls it silently")
+
+
 def main():
     args = sys.argv[1:]
     shots = None
@@ -155,10 +178,11 @@ def main():
         i = args.index("--screenshots")
         shots = os.path.abspath(args[i + 1])
         del args[i:i + 2]
-    if len(args) != 1:
+    if len(args) not in (1, 2):
         print(__doc__, file=sys.stderr)
         return 2
     setup = os.path.abspath(args[0])
+    package = os.path.abspath(args[1]) if len(args) == 2 else None
     s = WineSession(setup)
 
     def interrupted(signum, frame):
@@ -187,6 +211,8 @@ def main():
             raise Failure("the program is still running after its first window was closed")
         check(code == 0, "closing the first window ends the program (exit code %d)" % code)
         uninstall(s)
+        if package:
+            msi(s, package)
         return 0
     except Failure as failure:
         print("FAIL:", failure, file=sys.stderr, flush=True)
