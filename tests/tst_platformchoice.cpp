@@ -130,6 +130,12 @@ void TestPlatformChoice::chosen()
     const PlatformChoice::Choice choice = chooseIn(environment);
     QCOMPARE(QString::fromStdString(choice.refusal), QString());
     QCOMPARE(QString::fromStdString(choice.platforms), platforms);
+    // The widgets look as on Linux, where Qt's own style is Fusion: elsewhere the program names it.
+#ifdef Q_OS_WIN
+    QCOMPARE(QString::fromStdString(choice.style), u"fusion"_s);
+#else
+    QCOMPARE(QString::fromStdString(choice.style), QString());
+#endif
 }
 
 // Environments where no platform can show the windows: one line, which names what was asked for
