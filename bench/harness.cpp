@@ -27,7 +27,6 @@
 
 #include "driver.h"
 
-#include "core/fonts.h"
 #include "core/keyboardgrid.h"
 #include "letters/palette.h"
 #include "letters/unit1.h"
@@ -130,7 +129,6 @@ int main(int argc, char *argv[])
     const std::unique_ptr<QApplication> app = StartUp::makeApplication(argc, argv);
     if (std::strcmp(mode, "startup") == 0)
         app->installEventFilter(&firstPaint);
-    Fonts::warnOfMissingFaces();
     Program program;
 
     if (std::strcmp(mode, "startup") == 0)

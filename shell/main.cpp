@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Klaviatura authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/fonts.h"
 #include "shell/platformchoice.h"
 #include "shell/program.h"
 #include "shell/startup.h"
@@ -16,7 +15,6 @@ int main(int argc, char *argv[])
     if (!qt)
         return EXIT_FAILURE;
     const std::unique_ptr<QApplication> app = StartUp::makeApplication(qt->count, qt->values);
-    Fonts::warnOfMissingFaces();
     Program program;
     return app->exec();
 }

@@ -3,14 +3,12 @@
 
 #include "shell/platformchoice.h"
 
-// The browser has one platform, the page.
+// The browser has one platform, the page: Qt is told of none.
 namespace PlatformChoice {
 
-std::optional<QtArguments> qtArguments(int argc, char *argv[])
+Choice choose(const Environment &)
 {
-    static char programName[] = "klaviatura";
-    static char *values[] = {argc > 0 ? argv[0] : programName, nullptr};
-    return QtArguments {1, values};
+    return {};
 }
 
 } // namespace PlatformChoice

@@ -3,6 +3,7 @@
 
 #include "shell/program.h"
 
+#include "core/fonts.h"
 #include "letters/unit1.h"
 #include "pictures/pictures.h"
 #include "widgets/controls.h"
@@ -40,6 +41,9 @@ Program::Program()
         for (const QSize size : icon.availableSizes())
             icon.pixmap(size);
     });
+    // Whether the faces draw what the windows show is judged by drawing the letters, which the
+    // first window's paint need not wait for: what is missing is said once it is up.
+    m_preparation.add(&Fonts::warnOfMissingFaces);
 }
 
 TForm2 *Program::form2()

@@ -4,12 +4,11 @@
 #include "shell/startup.h"
 
 #include "shell/facestart.h"
+#include "shell/sessionbus.h"
 
 #include <QGuiApplication>
 #include <QSet>
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +99,26 @@ QString waylandSocket()
     std::_Exit(EXIT_FAILURE);
 }
 
+// What the program says when Qt could not start the platforms it was to try, one at least for
+// want of its plugin: Qt's own words of each, in one line, and what would mend it.
+[[noreturn]] void sayPluginsFailed(const Messages &m)
+{
+    QStringList said;
+    if (m.xUnreachable || m.waylandUnreachable)
+        said.append(unreachable(m.xUnreachable ? environment("DISPLAY") : QString(),
+            m.waylandUnreachable ? waylandSocket() : QString()));
+    for (const Held &line : m.held)
+        if (line.category && std::strcmp(line.category, "qt.qpa.plugin") == 0
+            && line.text.startsWith(QLatin1StringView("Could not")))
+            said.append(line.text.simplified());
+    const QString line = QStringLiteral("klaviatura: ") + said.join(QStringLiteral("; "))
+        + QStringLiteral("; Qt's platform plugins are missing or broken: installing the program "
+                         "again may mend them\n");
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
 void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     Messages &m = messages();
@@ -116,8 +135,9 @@ void handle(QtMsgType type, const QMessageLogContext &context, const QString &te
         // ("xcb-cursor0 or libxcb-cursor0 is needed"), whether that library is there or not:
         // held with the rest, but no platform's failure.
         const bool plugin = isCategory(context, "qt.qpa.plugin");
-        const bool failed
-            = plugin && text.startsWith(QLatin1StringView("Could not load the Qt platform plugin"));
+        const bool failed = plugin
+            && (text.startsWith(QLatin1StringView("Could not load the Qt platform plugin"))
+                || text.startsWith(QLatin1StringView("Could not find the Qt platform plugin")));
         if (x || wayland || plugin) {
             m.xUnreachable |= x;
             m.waylandUnreachable |= wayland;
@@ -132,6 +152,8 @@ void handle(QtMsgType type, const QMessageLogContext &context, const QString &te
             const int unreachable = int(m.xUnreachable) + int(m.waylandUnreachable);
             if (unreachable > 0 && unreachable == m.pluginsFailed)
                 sayUnreachable(m);
+            if (m.pluginsFailed > 0)
+                sayPluginsFailed(m);
             for (const Held &line : m.held) {
                 const QMessageLogContext held(line.file, line.line, line.function, line.category);
                 m.qt(line.type, held, line.text);
@@ -157,27 +179,9 @@ namespace StartUp {
 
 namespace {
 
-// Whether the desktop's session bus is there to be reached: named in the environment, or at the
-// well-known place in the runtime directory, as a socket of this user's, where the D-Bus library
-// looks when the environment names none.
-bool hasSessionBus()
-{
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    struct stat bus;
-    return !runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &bus) == 0
-        && S_ISSOCK(bus.st_mode) && bus.st_uid == ::geteuid();
-}
-
 void prepare()
 {
-    // Without a session bus the D-Bus library would start one of its own at Qt's first call to it
-    // (dbus-launch, where it is installed), which would outlive the program and leave its files in
-    // the home and runtime directories. A screen reader listens on the desktop's bus; where there
-    // is none, there is no one to serve, and the library is told that there is no bus to find.
-    if (!hasSessionBus())
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    SessionBus::keepFromStartingOne();
 
     // Qt would otherwise take the GTK 3 theme on GNOME, Xfce, MATE and their kin. What a pupil
     // would miss of the desktop does not come through a theme: the cursor's theme and size, the

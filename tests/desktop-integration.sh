@@ -218,8 +218,10 @@ package)
     [[ $(dpkg-deb -f "$deb" Section) == education ]] || fail "the package is not in education"
     depends=$(dpkg-deb -f "$deb" Depends)
     # The Qt libraries come from the shared libraries' dependencies; the platform plugins and the
-    # fonts the windows are set in must be named, the same fonts as the install step brings.
-    fonts=$(grep -v '^ *#' "$dir/scripts/install-deps" | grep -o '\bfonts-[a-z0-9.+-]*' | sort -u)
+    # fonts the windows are set in must be named, the same fonts as the install step brings for the
+    # program (its first list; the tests' and the Windows build's come after it).
+    fonts=$(sed -n '/^packages=(/,/^)/p' "$dir/scripts/install-deps" | grep -v '^ *#' |
+        grep -o '\bfonts-[a-z0-9.+-]*' | sort -u)
     [[ -n $fonts ]] || fail "the install step names no font package"
     for needed in libqt6widgets6 qt6-qpa-plugins; do
         pattern="(^|[ ,])$needed([ ,(]|\$)"

@@ -59,6 +59,9 @@ private Q_SLOTS:
     void russianLetterforms_data();
     void russianLetterforms();
     void marksInsideTheLine();
+    void drawnApart_data();
+    void drawnApart();
+    void loneFace();
 };
 
 void TestFonts::eachRoleHasItsFamily_data()
@@ -167,6 +170,48 @@ void TestFonts::marksInsideTheLine()
     // (tst_form1's everyCharacterFits and breveKeepsItsLetterOnTheLine hold them to it).
     if (!above.isEmpty())
         QSKIP(qPrintable(u"a mark reaches above its line: "_s + above.join(u"; "_s)));
+}
+
+void TestFonts::drawnApart_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QString>("characters");
+    QTest::addColumn<bool>("apart");
+    const QString russian = u"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя"_s;
+    // The faces and sizes the program judges its faces by, and the smallest it draws.
+    QTest::newRow("rounded, the palette's tiles")
+        << Fonts::rounded(19, QFont::Bold) << russian << true;
+    QTest::newRow("plain, the dot tile") << Fonts::plain(27, QFont::Bold) << russian << true;
+    QTest::newRow("plain, the window's") << Fonts::plain(11) << russian << true;
+    QTest::newRow("Latin and digits") << Fonts::plain(11) << u"AZaz09"_s << true;
+    // Ш drawn twice: alike, as a face draws each character it lacks.
+    QTest::newRow("two alike") << Fonts::rounded(19) << u"ЩШЖШ"_s << false;
+    // A space draws nothing, as some faces draw what they lack.
+    QTest::newRow("one blank") << Fonts::rounded(19) << u"АБ В"_s << false;
+}
+
+void TestFonts::drawnApart()
+{
+    QFETCH(QFont, font);
+    QFETCH(QString, characters);
+    QFETCH(bool, apart);
+    QCOMPARE(Fonts::drawsEachApart(font, characters), apart);
+}
+
+void TestFonts::loneFace()
+{
+    // Run with tests/lone-face.conf, where Liberation Sans is the only face and nothing draws
+    // what it lacks.
+    if (!qEnvironmentVariableIsSet("KLAVIATURA_TEST_LONE_FACE"))
+        QSKIP("needs Liberation Sans as the only face (tst_fonts_lone_face)");
+    QCOMPARE(QFontInfo(Fonts::plain(27, QFont::Bold)).family(), u"Liberation Sans"_s);
+    // Letters it has no glyphs for (Georgian, Armenian, Chinese): drawn as boxes, or not at all.
+    QVERIFY(!Fonts::drawsEachApart(Fonts::plain(27, QFont::Bold), u"აბგდ"_s));
+    QVERIFY(!Fonts::drawsEachApart(Fonts::plain(27, QFont::Bold), u"ԱԲԳԴ"_s));
+    QVERIFY(!Fonts::drawsEachApart(Fonts::plain(27, QFont::Bold), u"中文字體"_s));
+    QVERIFY(Fonts::drawsEachApart(Fonts::plain(27, QFont::Bold), u"ЖЩЯ"_s));
+    // Cantarell is missing, and it is said so; Liberation Sans draws every Russian letter.
+    QCOMPARE(Fonts::missingFaces(), QStringList {u"Cantarell"_s});
 }
 
 QTEST_MAIN(TestFonts)

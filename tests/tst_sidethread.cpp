@@ -7,21 +7,36 @@
 
 #include <atomic>
 #include <chrono>
-#include <sched.h>
 #include <thread>
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
 
 class TestSideThread : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void runsOnAThreadOfItsOwn();
     void startsBesideTheCaller();
     void mayRunAnywhereOnceStarted();
     void joinWaitsForTheWork();
 };
 
+void TestSideThread::runsOnAThreadOfItsOwn()
+{
+    std::thread::id worker;
+    SideThread([&worker] { worker = std::this_thread::get_id(); }).join();
+    QVERIFY(worker != std::thread::id());
+    QVERIFY(worker != std::this_thread::get_id());
+}
+
 void TestSideThread::startsBesideTheCaller()
 {
+#ifndef Q_OS_LINUX
+    QSKIP("only on Linux is the thread placed on a processor: Windows spreads threads itself");
+#else
     cpu_set_t allowed;
     QCOMPARE(sched_getaffinity(0, sizeof allowed, &allowed), 0);
     if (CPU_COUNT(&allowed) < 2)
@@ -46,16 +61,21 @@ void TestSideThread::startsBesideTheCaller()
                            .arg(round)));
     }
     QVERIFY(rounds >= 10);
+#endif
 }
 
 void TestSideThread::mayRunAnywhereOnceStarted()
 {
+#ifndef Q_OS_LINUX
+    QSKIP("only on Linux is the thread placed on a processor: Windows spreads threads itself");
+#else
     cpu_set_t caller;
     QCOMPARE(sched_getaffinity(0, sizeof caller, &caller), 0);
     cpu_set_t own;
     CPU_ZERO(&own);
     SideThread([&own] { sched_getaffinity(0, sizeof own, &own); }).join();
     QVERIFY(CPU_EQUAL(&own, &caller));
+#endif
 }
 
 void TestSideThread::joinWaitsForTheWork()

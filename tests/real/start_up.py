@@ -4,7 +4,9 @@
 """Starts the built program in the ways a desktop, a shell or a broken machine may start it.
 
 Without any display it must say so in one line and exit with status 1; so too, naming them, when
-the X display or the Wayland socket it is told of is not there. On a private Xvfb with
+the X display or the Wayland socket it is told of is not there, when QT_QPA_PLATFORM names a
+platform that shows no windows of a desktop (minimal, eglfs, linuxfb) or none at all, and when
+Qt's platform plugins are missing. On a private Xvfb with
 openbox: arguments, Qt's own options included, change nothing the pupil sees; a QT_QPA_PLATFORM
 that the user set is obeyed; and with no font that draws Russian letters the program warns once,
 naming the packages to install, and opens its window all the same. With an X server and a Wayland
@@ -15,6 +17,7 @@ Usage: start_up.py PROGRAM
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -76,6 +79,70 @@ def without_display(program, env):
           % done.returncode)
     check(len(lines) == 1 and "graphical session" in lines[0],
           "and says in one line that it needs a graphical session: %r" % lines)
+
+
+# Platforms the environment may name on which the program cannot show its windows, or cannot reach
+# the display: (what, the environment's changes, None to unset, and what the one line names).
+# Neither DISPLAY nor WAYLAND_DISPLAY is set unless a row sets it.
+REFUSED = [
+    ("an unknown platform", {"QT_QPA_PLATFORM": "bogus", "DISPLAY": ":0"}, '"bogus"'),
+    ("eglfs, one full-screen window", {"QT_QPA_PLATFORM": "eglfs"}, '"eglfs"'),
+    ("linuxfb, the console's frame buffer", {"QT_QPA_PLATFORM": "linuxfb"}, '"linuxfb"'),
+    ("minimal, no window at all", {"QT_QPA_PLATFORM": "minimal", "DISPLAY": ":0"}, '"minimal"'),
+    ("vnc", {"QT_QPA_PLATFORM": "vnc"}, '"vnc"'),
+    ("a list with one of them", {"QT_QPA_PLATFORM": "xcb;minimal", "DISPLAY": ":0"},
+     '"minimal"'),
+    ("xcb without DISPLAY", {"QT_QPA_PLATFORM": "xcb"}, "DISPLAY names no X display"),
+    ("wayland without a runtime directory",
+     {"QT_QPA_PLATFORM": "wayland", "XDG_RUNTIME_DIR": None}, '"wayland-0" lies in the runtime'),
+    ("xcb;wayland with neither",
+     {"QT_QPA_PLATFORM": "xcb;wayland", "XDG_RUNTIME_DIR": None},
+     "DISPLAY names no X display; the Wayland socket"),
+]
+
+
+def refused_in_one_line(program, env, what, words, advice):
+    done = subprocess.run([program], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                          timeout=60)
+    lines = done.stderr.decode(errors="replace").splitlines()
+    check(done.returncode == 1, "with %s the program exits with status 1, got %d"
+          % (what, done.returncode))
+    check(len(lines) == 1 and lines[0].startswith("klaviatura: ") and words in lines[0]
+          and advice in lines[0],
+          "and says in one line %r and %r: %r" % (words, advice, lines))
+
+
+def platforms_refused(program, env):
+    """Each platform the program cannot show its windows on, or cannot reach, refused in one
+    line that names it and what would work: no core dump, no window-less run, no Qt's lines."""
+    env = {k: v for k, v in env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    for what, changes, words in REFUSED:
+        run_env = dict(env)
+        for name, value in changes.items():
+            if value is None:
+                run_env.pop(name, None)
+            else:
+                run_env[name] = value
+        refused_in_one_line(program, run_env, what, words, "X11 or Wayland desktop")
+
+
+def plugins_missing(program, env):
+    """The program beside a qt.conf that points Qt at an empty plugin folder: each platform it
+    tries is missing. One line names each, and what would mend it."""
+    with tempfile.TemporaryDirectory(prefix="no-plugins-") as scratch:
+        copy = os.path.join(scratch, "klaviatura")
+        shutil.copy2(program, copy)
+        os.mkdir(os.path.join(scratch, "plugins"))
+        with open(os.path.join(scratch, "qt.conf"), "w", encoding="utf-8") as out:
+            out.write("[Paths]\nPlugins=%s\n" % os.path.join(scratch, "plugins"))
+        env = {k: v for k, v in env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        refused_in_one_line(copy, dict(env, DISPLAY=dead_display_number()), "no xcb plugin",
+                            'platform plugin "xcb"', "installing the program again")
+        refused_in_one_line(copy, dict(env, DISPLAY=dead_display_number(),
+                                       WAYLAND_DISPLAY="wayland-dead"),
+                            "no xcb and no wayland plugin",
+                            'plugin "xcb" in ""; Could not find the Qt platform plugin "wayland"',
+                            "installing the program again")
 
 
 class Started:
@@ -189,6 +256,10 @@ def without_fonts(s, program):
         started = Started(s, [program], dict(s.env, FONTCONFIG_FILE=config))
         s.window(rw.FIRST_TITLE)
         check(started.process.poll() is None, "with no fonts at all the program opens its window")
+        # Said once the window is up, when the program has drawn the letters to judge them.
+        wait_for(lambda: any(FONT_PACKAGE in line for line in started.stderr()),
+                 "the program to say which font package to install")
+        time.sleep(1)
         warnings = [line for line in started.stderr() if FONT_PACKAGE in line]
         check(len(warnings) == 1, "and says once which font package to install: %r"
               % started.stderr())
@@ -202,6 +273,8 @@ def main():
     try:
         without_display(program, s.env)
         displays_not_there(program, s.env)
+        platforms_refused(program, s.env)
+        plugins_missing(program, s.env)
         s.start_display()
         s.park()
         arguments_change_nothing(s, program)
