@@ -20,6 +20,7 @@ window mapped.
 Usage: taskbar.py PROGRAM [xfwm4|mutter|gnome-shell]
 """
 
+import itertools
 import os
 import re
 import subprocess
@@ -260,8 +261,16 @@ def under_window_manager(s, program, name):
     s.spawn([program])
     first = s.window(rw.FIRST_TITLE)
     o1, _ = s.origin(first)
-    rw.wait_for(lambda: rw.ink_extent(s.screen(), o1, rw.CHECK1, 0)[0] > 50,
-                "the first window to be drawn")
+    for attempt in itertools.count():
+        try:
+            rw.wait_for(lambda: rw.ink_extent(s.screen(), o1, rw.CHECK1, 0)[0] > 50,
+                        "the first window to be drawn", timeout=3 if name == "gnome-shell" else 15)
+            break
+        except rw.Failure:
+            # A GNOME Shell slow to start may bring its overview up after the Escape meant for it.
+            if name != "gnome-shell" or attempt == 8:
+                raise
+            s.xdo("key", "Escape")
     solve_letters(s, o1)
     s.click(o1, rw.middle(rw.NEXT))
     second = s.window(rw.SECOND_TITLE)
