@@ -18,7 +18,7 @@ void TouchEnds::note(const QTouchEvent *event)
         if (point.state() != QEventPoint::Released)
             continue;
         if (point.id() == m_first)
-            m_cancelled = m_otherEnded == now;
+            m_cancelled = m_otherEnded >= 0 && now - m_otherEnded <= sameMoment;
         else
             m_otherEnded = now;
     }

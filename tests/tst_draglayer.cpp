@@ -598,6 +598,8 @@ void TestDragLayer::fingerDrags_data()
     QTest::newRow("cancelled by the system") << u"cancel"_s << false;
     // Xwayland ends every touch the compositor takes away, at one moment.
     QTest::newRow("ended with a second finger at one moment") << u"together"_s << false;
+    // Xwayland reads the clock for each end it sends.
+    QTest::newRow("ended a millisecond after a second finger") << u"next millisecond"_s << false;
     QTest::newRow("lifted after a second finger") << u"after"_s << true;
 }
 
@@ -618,7 +620,9 @@ void TestDragLayer::fingerDrags()
 
     // Two fingers' ends, each at a moment of its own, as the windowing system hands them to Qt.
     static QPointingDevice *board = QTest::createTouchDevice();
-    QPointingDevice *device = ending == u"together" || ending == u"after" ? board : screen;
+    const bool twoFingers
+        = ending == u"together" || ending == u"next millisecond" || ending == u"after";
+    QPointingDevice *device = twoFingers ? board : screen;
     const auto end = [&](int finger, QPoint at, bool otherHeld, ulong when) {
         QList<QWindowSystemInterface::TouchPoint> points;
         for (int id : {0, 1}) {
@@ -642,12 +646,13 @@ void TestDragLayer::fingerDrags()
     QTest::touchEvent(window, device).move(0, local(f.sides[1].target) + QPoint(0, -3));
     QCOMPARE(drag.candidate(), f.sides[1].target);
     QTest::touchEvent(window, device).move(0, local(f.sides[1].target));
-    if (ending == u"together" || ending == u"after") {
+    if (twoFingers) {
         QTest::touchEvent(window, device).stationary(0).press(1, local(f.sides[1].button));
         static ulong clock = 1'000'000;
         clock += 1000;
         end(1, local(f.sides[1].target), true, clock);
-        end(0, local(f.sides[1].target), false, ending == u"together" ? clock : clock + 40);
+        const ulong later = ending == u"together" ? 0 : ending == u"next millisecond" ? 1 : 40;
+        end(0, local(f.sides[1].target), false, clock + later);
     } else if (ending == u"lift")
         QTest::touchEvent(window, screen).release(0, local(f.sides[1].target));
     else if (ending == u"lift elsewhere")
