@@ -3,8 +3,8 @@
 
 #include "drag/waylandtouchdrag.h"
 
-// Windows has no Wayland compositor: a finger's drag is the pointer's there, which Windows moves
-// with the finger across both windows.
+// Where no Wayland compositor holds the windows (Windows, the browser), a finger's drag is the
+// pointer's: Windows moves the pointer with the finger, and the page holds both windows.
 WaylandTouchDrag::WaylandTouchDrag(QByteArray format, QObject *parent)
     : QObject(parent)
     , m_format(std::move(format))
