@@ -162,22 +162,22 @@ def restored_in_front(s, first, second, how):
     # A compositing window manager (mutter) keeps a minimised window mapped: its state says it.
     wait_for(lambda: not s.visible_windows(rw.SECOND_TITLE) and iconic(s, first),
              "both windows to leave the screen")
-    if how == "Alt+Tab":
-        # Openbox now and then lets the first Alt+Tab after a minimise pass unheeded (the window
-        # stays iconic, nothing is active: 4 of 14 runs here); a second one restores it, as it does for
-        # a pupil who presses again.
-        for attempt in range(2):
+    # A window manager now and then lets the first restore after a minimise pass unheeded (the
+    # window stays iconic, nothing is active): openbox an Alt+Tab in 4 of 14 runs here, mutter in
+    # a fresh root a click on the panel's entry. A second one restores it, as it does for a pupil
+    # who tries again.
+    for attempt in range(2):
+        if how == "Alt+Tab":
             s.xdo("key", "--clearmodifiers", "alt+Tab")
-            try:
-                wait_for(lambda: not iconic(s, first), "the first window to leave its icon",
-                         timeout=3)
-                break
-            except rw.Failure:
-                pass
-    else:
-        s.xdo("mousemove", ENTRY_WIDTH // 2, rw.SCREEN[1] - PANEL_HEIGHT // 2, "sleep", 0.1,
-              "click", 1)
-        s.park()
+        else:
+            s.xdo("mousemove", ENTRY_WIDTH // 2, rw.SCREEN[1] - PANEL_HEIGHT // 2, "sleep", 0.1,
+                  "click", 1)
+            s.park()
+        try:
+            wait_for(lambda: not iconic(s, first), "the first window to leave its icon", timeout=3)
+            break
+        except rw.Failure:
+            pass
     wait_for(lambda: not iconic(s, first) and s.visible_windows(rw.SECOND_TITLE),
              "both windows back with the first one restored by " + how)
 
